@@ -1,0 +1,32 @@
+// The journal of one booking month ("A_Kassendaten" + month key + ".buc"): written only,
+// one line per booking, failed booking, contract change, address change and close. Each
+// line is on disk before Schreiben returns, so a booking that is done is journaled even if
+// the program dies right after.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Dateisystem.h"
+#include "platform/DatumZeit.h"
+#include "platform/Uhr.h"
+
+namespace gem {
+
+class TBuchungslog {
+public:
+    // Opens the journal for appending; a new file first gets the header
+    // ("" / "BuchungsLog vom " + date + "," + time). Then the opening record
+    // ("" / "KasseAuf," + date + "," + time / "Datum," + booking date). Throws DateiFehler.
+    TBuchungslog(Dateisystem& fs, const Uhr& uhr, const std::string& dateiname,
+                 const DatumZeit& buchungsdatum);
+    ~TBuchungslog();
+
+    // Appends one line (empty text: an empty line). Throws DateiFehler / KodierungsFehler.
+    void Schreiben(const std::string& text);
+
+private:
+    std::unique_ptr<AnhangDatei> FDatei;
+};
+
+}  // namespace gem

@@ -1,0 +1,60 @@
+// Opening documents and running the program's batch files. On Windows the batch files
+// would go to the shell; here their few commands are carried out natively and no text
+// ever reaches a shell: "md" creates a folder, "copy"/"move" copy and move files by
+// wildcard, "cd" changes the folder for the following lines, "start X" opens a document
+// or address with the desktop's opener (xdg-open), detached, and any other line names a
+// program that is started detached. The work is done before BatchAusfuehren returns;
+// only the started programs run on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Dateisystem.h"
+
+namespace gem {
+
+class Starter {
+public:
+    virtual ~Starter() = default;
+    // Runs the batch file `name` (relative to the working directory) hidden, not waiting
+    // for the programs it starts. Failures of single steps are ignored, as a hidden batch
+    // window would ignore them.
+    virtual void BatchAusfuehren(const std::string& name) = 0;
+};
+
+// Carries out the steps through the Dateisystem; documents and programs are started with
+// ProgrammStarten.
+class NativerStarter : public Starter {
+public:
+    explicit NativerStarter(Dateisystem& fs) : FFs(fs) {}
+    void BatchAusfuehren(const std::string& name) override;
+
+    // Starts `programm` with `argumente` in folder `verzeichnis`, detached, without a shell
+    // (posix_spawn). Returns false when it could not be started.
+    virtual bool ProgrammStarten(const std::string& programm,
+                                 const std::vector<std::string>& argumente,
+                                 const std::string& verzeichnis);
+    // Opens a document or address with the desktop's opener.
+    virtual bool DokumentOeffnen(const std::string& ziel, const std::string& verzeichnis);
+
+protected:
+    Dateisystem& FFs;
+};
+
+// For tests: records each batch run with the lines of the batch file at that moment.
+class AufzeichnenderStarter : public Starter {
+public:
+    struct Lauf {
+        std::string Datei;
+        std::vector<std::string> Zeilen;
+    };
+    explicit AufzeichnenderStarter(Dateisystem& fs) : FFs(fs) {}
+    void BatchAusfuehren(const std::string& name) override;
+    std::vector<Lauf> Laeufe;
+
+private:
+    Dateisystem& FFs;
+};
+
+}  // namespace gem

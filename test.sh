@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once normally, once the core with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+bash scripts/install-deps.sh
+
+# The core must build and test without a display, so it may not include Qt.
+if grep -rlE '#include *<Q' src/platform src/foundations src/files src/engine; then
+  echo "Fehler: die oben genannten Kerndateien binden Qt ein." >&2
+  exit 1
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGEM_SANITIZE=ON \
+  -DGEM_WITH_QT=OFF -DGEM_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs")
