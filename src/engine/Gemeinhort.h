@@ -1,0 +1,205 @@
+// The booking engine: the one object through which the windows, the command line and the
+// replay reach the pact. It owns the master file for the whole run, the cash file and the
+// journal of the open booking month, and at most one partner file while an operation works
+// on it; every business operation is a member.
+//
+// Invariants:
+// - A month is open exactly while FKasse is set; FLog then journals the same month.
+// - FTeilhaber is set only inside one operation (or between TeilhaberOeffnen and
+//   TeilhaberSchliessen). Every operation that opens a partner file leaves FTeilhaber empty
+//   when it returns, also when it ends with an error, so no later call can reach a released
+//   partner file.
+// - The master file and the cash file are written by the operation that changes them; the
+//   engine's release never writes them back.
+// - A partner name that could leave the working directory (IstSichererName) never names a
+//   file: it counts as no partner.
+//
+// The operations are spread over several source files by topic; the file names follow the
+// topics (month, pact, partners, bookings, payouts, close, transfers, exit, replay).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundations/Geld.h"
+#include "platform/Dateisystem.h"
+#include "platform/DatumZeit.h"
+#include "platform/Starter.h"
+#include "platform/Uhr.h"
+
+namespace gem {
+
+class TGemeinhortDaten;
+class TKasse;
+class TTeilhaber;
+class TBuchungslog;
+
+// Kinds of bookings that BuchungenVerwerfen removes; combine with |. The bit value 1 is
+// not used.
+using Buchungsarten = unsigned;
+constexpr Buchungsarten BaAuszahlungen = 2;
+constexpr Buchungsarten BaRechnungen = 4;
+constexpr Buchungsarten BaEinzahlungen = 8;
+constexpr Buchungsarten BaAlle = BaAuszahlungen | BaRechnungen | BaEinzahlungen;
+
+// Progress of a replay, shown by whoever drives it (info window, command line). The engine
+// calls ZeigInfo after every month close of a script and Verbergen when the replay ends,
+// also when it ends with an error.
+class Fortschritt {
+  public:
+    virtual ~Fortschritt() = default;
+    // monat: key of the month just closed; zeile: script line number (1-based);
+    // zeilenGesamt: number of lines of the script.
+    virtual void ZeigInfo(const std::string& monat, int zeile, int zeilenGesamt) = 0;
+    virtual void Verbergen() = 0;
+};
+
+class TGemeinhort {
+  public:
+    // Reads "A_Gemeinhort.gem" when it exists; writes nothing and opens no month. The caller
+    // calls Starten afterwards when PaktExistiert.
+    TGemeinhort(Dateisystem& fs, const Uhr& uhr, Starter& starter);
+    // Releases as Freigeben does when that was not called; errors are swallowed there.
+    ~TGemeinhort();
+    TGemeinhort(const TGemeinhort&) = delete;
+    TGemeinhort& operator=(const TGemeinhort&) = delete;
+
+    // Deletes the batch files "G654J76N.BAT" and "T633786A.BAT" and closes the journal. The
+    // master file and the cash file are not written back. Afterwards only destruction.
+    void Freigeben();
+
+    void SetFortschritt(Fortschritt* fortschritt) { FFortschritt = fortschritt; }
+
+    // --- Status queries -------------------------------------------------------------------
+    bool PaktExistiert() const;
+    bool IstAngelegt() const;
+    bool KasseOffen() const;
+    std::string GetBuchungsmonat() const;
+    void SetBuchungsmonat(const std::string& monat);
+    Geld GetBeitrag() const;
+    Geld GetHonorarEingangsbuchung() const;
+    Geld GetHonorarRechnungsbuchung() const;
+    Geld GetGrundsicherung() const;
+    Geld GetLimitVirtSumme() const;
+    double GetIntSozialanteil() const;
+    double GetExtSozialanteil() const;
+    double GetDaempfung() const;
+    // Stores the internal share and the external share derived from it; on disk at once.
+    void SetIntSozialanteil(double anteil);
+    // FehltGeld / FehltInt while no month is open.
+    Geld GetKassenbestand() const;
+    std::int32_t GetEingangsbuchungen() const;
+    std::int32_t GetAusgangsbuchungen() const;
+
+    // --- Opening a booking month ----------------------------------------------------------
+    void Starten();
+    void MonatOeffnen(const std::string& monat, const DatumZeit& buchungsdatum);
+
+    // --- Pact creation and contract amendments --------------------------------------------
+    void PaktAnlegen(const std::string& programm, std::string& meldung, const DatumZeit& start,
+                     Geld beitrag, Geld honorarEingang, Geld honorarRechnung,
+                     double intSozialanteil, double daempfung, Geld grundsicherung,
+                     Geld limitVirtSumme);
+    // daempfung: money-typed fraction (× 10000, already rounded by the caller).
+    bool VertragErgaenzen(const std::string& programm, const DatumZeit& datum, Geld beitrag,
+                          Geld honorarEingang, Geld honorarRechnung, Geld daempfung,
+                          Geld grundsicherung, Geld limitVirtSumme);
+    std::vector<std::string> AnwaltFelder() const;
+    std::string GetAnwalt(const std::string& feld) const;
+    void SetAnwalt(const std::string& feld, const std::string& wert, const std::string& tag);
+
+    // --- Partner registry and lists -------------------------------------------------------
+    bool TeilhaberExistiert(const std::string& name) const;
+    // Opens (creating when new) the partner file of the normalised name until
+    // TeilhaberSchliessen. False only for a name that cannot name a file.
+    bool TeilhaberOeffnen(const std::string& name);
+    std::vector<std::string> GetAdresse() const;
+    std::string GetAdressfeld(const std::string& feld) const;
+    bool SetAdressfeld(const std::string& feld, const std::string& wert, const std::string& tag);
+    bool TeilhaberSchliessen();
+    Geld TeilhaberEinzahlung(const std::string& datei, const std::string& monat);
+    // modus 0: all partners, 1: paid exactly the contribution, 2: paid less.
+    std::int32_t TeilhaberZaehlen(int modus);
+    // Appends the partner names; the list is not emptied first.
+    void TeilhaberListe(std::vector<std::string>& liste) const;
+    // Append one list line per partner (name, dots to column 40, the month's deposits).
+    void TeilhaberListeSchreiben(std::vector<std::string>& zeilen);
+    void TeilhaberListeOffen(std::vector<std::string>& zeilen);
+    // Writes "TeilhaberListe.txt" whole: heading, empty line, the lines of all partners
+    // (nurOffene false) or of the open ones, empty line. Returns the file name.
+    std::string TeilhaberListeDateiSchreiben(bool nurOffene);
+
+    // --- Deposits -------------------------------------------------------------------------
+    void Einzahlung(const std::string& name, const std::string& monat, Geld betrag,
+                    const DatumZeit& datum, std::string& meldung);
+    bool KasseBucheEinzahlung(const std::string& monat, const std::string& name, Geld betrag,
+                              const DatumZeit& datum);
+
+    // --- Invoices -------------------------------------------------------------------------
+    void Rechnung(const std::string& name, const std::string& monat, Geld betrag,
+                  const DatumZeit& datum, std::string& meldung);
+    bool KasseBucheRechnung(const std::string& monat, const std::string& name, Geld betrag,
+                            const DatumZeit& datum);
+
+    // --- Payouts --------------------------------------------------------------------------
+    bool Auszahlungen(const std::string& monat);
+    bool BuchungenVerwerfen(const std::string& monat, Buchungsarten arten);
+
+    // --- Month-end close ------------------------------------------------------------------
+    // True when it refused because partners have not paid in full and erzwingen is false.
+    bool Monatsabschluss(const std::string& monat, bool erzwingen, const DatumZeit& datum);
+    void HonorareAbrechnen(const std::string& monat, const DatumZeit& datum);
+    bool SummenOffenFortschreiben(const std::string& monat);
+    bool Kapitalanteile(const std::string& monat);
+
+    // --- Social-share recalculation -------------------------------------------------------
+    void SozialanteilNeuBerechnen(const std::string& monat);
+
+    // --- Transfers list and archive batches -----------------------------------------------
+    void TransfersErzeugen(const std::string& monat, const DatumZeit& datum);
+    // Block writers of the transfers list; each appends its lines.
+    void TransferHonorare(std::vector<std::string>& zeilen, const std::string& monat);
+    void TransferRechnung(std::vector<std::string>& zeilen, const std::string& datei,
+                          const std::string& monat);
+    void TransferRechnungen(std::vector<std::string>& zeilen, const std::string& monat);
+    void TransferAustritt(std::vector<std::string>& zeilen, const std::string& datei);
+    void TransferAustritte(std::vector<std::string>& zeilen);
+    void TransfersAnzeigen();
+    void Sicherung(const std::string& monat);
+
+    // --- Partner exit ---------------------------------------------------------------------
+    void Austritt(const std::string& name);
+    bool DateiUmbenennen(const std::string& alt, const std::string& neu);
+
+    // --- Discarding the last month --------------------------------------------------------
+    bool MonatVerwerfen(const std::string& monat);
+
+    // --- Auto-booking replay --------------------------------------------------------------
+    // auswahl: 1 pact records, 2 deposits, 4 invoices, 16 month closes.
+    void Autobuchung(const std::string& pfad, unsigned auswahl);
+    static void ZeileZerlegen(std::vector<std::string>& felder);
+    void SimulationSichern();
+
+  private:
+    // Holds FTeilhaber for one operation and releases it (written back) when the operation
+    // ends, also by an error; see Gemeinhort_internal.h.
+    friend class TeilhaberWache;
+
+    Dateisystem& FFs;
+    const Uhr& FUhr;
+    Starter& FStarter;
+    Fortschritt* FFortschritt = nullptr;
+    bool FFreigegeben = false;
+
+    std::unique_ptr<TGemeinhortDaten> FDaten;
+    std::unique_ptr<TKasse> FKasse;
+    std::unique_ptr<TTeilhaber> FTeilhaber;
+    std::unique_ptr<TBuchungslog> FLog;
+    bool FAutomatik = false;
+    // Script path of the running replay, for SimulationSichern.
+    std::string FSkriptPfad;
+};
+
+}  // namespace gem
