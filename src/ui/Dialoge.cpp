@@ -1,0 +1,81 @@
+#include "ui/Dialoge.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QString>
+#include <exception>
+
+namespace gem {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString Titel() {
+    const QString t = QApplication::applicationDisplayName();
+    return t.isEmpty() ? QString::fromUtf8(AnwendungsTitel) : t;
+}
+
+// "auto|*.aut|alle|*.*" becomes Qt's "auto (*.aut);;alle (*.*)".
+QString QtFilter(const std::string& filter) {
+    const QStringList teile = Q(filter).split(u'|');
+    QStringList eintraege;
+    for (qsizetype i = 0; i + 1 < teile.size(); i += 2)
+        eintraege << teile[i] + " (" + QString(teile[i + 1]).replace(u';', u' ') + ")";
+    return eintraege.join(";;");
+}
+
+}  // namespace
+
+bool Dialoge::Ausfuehren(const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        Fehler(e.what());
+    } catch (...) {
+        Fehler("Unbekannter Fehler.");
+    }
+    return false;
+}
+
+void QtDialoge::Nachricht(const std::string& text) {
+    QMessageBox::information(QApplication::activeWindow(), Titel(), Q(text));
+}
+
+bool QtDialoge::Frage(const std::string& text, const std::string& titel) {
+    return QMessageBox::question(QApplication::activeWindow(), Q(titel), Q(text),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::string QtDialoge::DateiOeffnen(const std::string& filter, const std::string& verzeichnis) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), Q(verzeichnis),
+                                        QtFilter(filter))
+        .toStdString();
+}
+
+void QtDialoge::Fehler(const std::string& text) {
+    QMessageBox::critical(QApplication::activeWindow(), Titel(), Q(text));
+}
+
+bool TestDialoge::Frage(const std::string& text, const std::string& titel) {
+    Fragen.push_back({text, titel});
+    if (Antworten.empty()) return false;
+    const bool a = Antworten.front();
+    Antworten.pop_front();
+    return a;
+}
+
+std::string TestDialoge::DateiOeffnen(const std::string& filter, const std::string&) {
+    Filter.push_back(filter);
+    if (Dateien.empty()) return {};
+    std::string d = Dateien.front();
+    Dateien.pop_front();
+    return d;
+}
+
+}  // namespace gem

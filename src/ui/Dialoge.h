@@ -1,0 +1,78 @@
+// The message windows, questions and file dialogs of the windows, behind one interface, so
+// the windows can be driven in tests with scripted answers while the program shows real
+// Qt dialogs. `Ausfuehren` is the single place where an exception raised by an engine call
+// becomes the error message window: no exception may escape a Qt slot, and the window
+// stays usable afterwards.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace gem {
+
+class Dialoge {
+  public:
+    virtual ~Dialoge() = default;
+
+    // A plain message: the text, an OK button, the application title as caption.
+    virtual void Nachricht(const std::string& text) = 0;
+    // A yes/no question with a caption of its own; true only for Yes.
+    virtual bool Frage(const std::string& text, const std::string& titel) = 0;
+    // The file-open dialog with a filter in the form "auto|*.aut", opening in `verzeichnis`
+    // ("" = the process's current folder); "" when cancelled.
+    virtual std::string DateiOeffnen(const std::string& filter,
+                                     const std::string& verzeichnis = {}) = 0;
+    // The error display for a failed operation.
+    virtual void Fehler(const std::string& text) = 0;
+
+    // Runs `f`; an exception it raises is shown with `Fehler`. True when `f` completed.
+    bool Ausfuehren(const std::function<void()>& f);
+    template <class F>
+    bool Sicher(F&& f) {
+        return Ausfuehren(std::function<void()>(std::forward<F>(f)));
+    }
+};
+
+// The real dialogs. Message windows are modal to the active window.
+class QtDialoge : public Dialoge {
+  public:
+    void Nachricht(const std::string& text) override;
+    bool Frage(const std::string& text, const std::string& titel) override;
+    std::string DateiOeffnen(const std::string& filter,
+                             const std::string& verzeichnis = {}) override;
+    void Fehler(const std::string& text) override;
+};
+
+// For tests: answers come from queues set up beforehand and everything shown is recorded.
+// An unexpected question (queue empty) answers No, an unexpected file dialog is cancelled,
+// so a test that forgot an answer fails on its checks instead of hanging.
+class TestDialoge : public Dialoge {
+  public:
+    struct Gefragt {
+        std::string Text;
+        std::string Titel;
+    };
+
+    void Nachricht(const std::string& text) override { Nachrichten.push_back(text); }
+    bool Frage(const std::string& text, const std::string& titel) override;
+    std::string DateiOeffnen(const std::string& filter,
+                             const std::string& verzeichnis = {}) override;
+    void Fehler(const std::string& text) override { Fehlermeldungen.push_back(text); }
+
+    std::deque<bool> Antworten;       // answers for Frage, in order
+    std::deque<std::string> Dateien;  // answers for DateiOeffnen, in order ("" = cancel)
+    std::vector<std::string> Nachrichten;
+    std::vector<Gefragt> Fragen;
+    std::vector<std::string> Filter;  // the filters DateiOeffnen was called with
+    std::vector<std::string> Fehlermeldungen;
+};
+
+// Title of the application, the caption of plain messages.
+inline constexpr const char* AnwendungsTitel = "Kasse";
+
+}  // namespace gem
