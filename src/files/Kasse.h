@@ -1,0 +1,71 @@
+// The cash file of one booking month, "A_Kassendaten" + month key + ".gem": the balance of
+// the cash box, the month's totals and counters, the trustee fee booking, the closing mark
+// and a per-day record of every partner booking.
+//
+// The three partner bookings are all or nothing: each takes a snapshot first and rolls the
+// document back when any step, the final write included, fails; the file on disk is then
+// untouched. Money getters pass the missing marker (FehltGeld) on unchanged; counters read
+// 0 when absent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundations/Geld.h"
+#include "foundations/RollMemIniFile.h"
+#include "platform/DatumZeit.h"
+
+namespace gem {
+
+class TKasse : public TRollMemIniFile {
+  public:
+    TKasse(Dateisystem& fs, const std::string& dateiname);
+
+    // Header, balance and previous balance (both `eroeffnungsbetrag`), zero totals and
+    // month counters; writes the file. Keeps whatever else the document holds, a closing
+    // mark included. False on any failure (no rollback).
+    bool Eroeffnen(const std::string& monat, const DatumZeit& datum, Geld beitrag,
+                   Geld honorarEingang, Geld honorarRechnung, Geld eroeffnungsbetrag);
+
+    // Cash gain and its average per deposit, closing mark dated `heute` (date only);
+    // writes the file. False on any failure.
+    bool Abschliessen(const std::string& monat, const DatumZeit& heute);
+    bool IstAbgeschlossen() const;
+    // Memory only.
+    void SetAbgeschlossen(const DatumZeit& datum);
+
+    // Balance and previous month's balance; setters change memory only.
+    Geld GetSumme() const;
+    void SetSumme(Geld summe);
+    Geld GetSummeVormonat() const;
+    void SetSummeVormonat(Geld summe);
+
+    // Month totals.
+    Geld GetEinzahlungen() const;
+    Geld GetRechnungen() const;
+    Geld GetEigenanteile() const;
+    Geld GetAuszahlungen() const;
+
+    // Month counters; 0 when the file holds no counter for `monat`.
+    std::int32_t GetEingangsbuchungen(const std::string& monat) const;
+    std::int32_t GetRechnungsbuchungen(const std::string& monat) const;
+    std::int32_t GetAusgangsbuchungen(const std::string& monat) const;
+
+    // Books the month's trustee fees out of the balance into the payouts; writes the file.
+    // False on any failure (no rollback). Booking twice deducts the fees twice.
+    bool BucheHonorar(const DatumZeit& datum, Geld ausEingangsbuchungen,
+                      Geld ausRechnungsbuchungen);
+
+    // All-or-nothing partner bookings; false after a rollback. `datum` is the booking date
+    // that names the per-day counter and section.
+    bool BucheEinzahlung(const std::string& monat, const std::string& name, Geld betrag,
+                         const DatumZeit& datum);
+    // Raises the invoice total; the balance stays (the payout run pays it).
+    bool BucheRechnung(const std::string& monat, const std::string& name, Geld betrag,
+                       const DatumZeit& datum);
+    // The balance loses the payout and regains the own share.
+    bool BucheAuszahlung(const std::string& monat, const std::string& name, Geld auszahlung,
+                         Geld eigenanteil, const DatumZeit& datum);
+};
+
+}  // namespace gem

@@ -1,0 +1,88 @@
+// One partner's file "T_" + name + ".gem": header totals and counters, the open
+// contribution sum, the exit data, the deposits, invoices, own shares and payouts entered
+// under "<month>_<n>", the capital share of each closed month, and the address with the
+// values it replaced.
+//
+// Month sums and discards cover every running number of a month, however many entries it
+// has. The bookings take no snapshot of their own: the engine holds one around the deposit
+// and invoice bookings. Operations that write the file catch every failure and answer
+// false; what they changed in memory before the failure stays there.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundations/Geld.h"
+#include "foundations/RollMemIniFile.h"
+
+namespace gem {
+
+class TTeilhaber : public TRollMemIniFile {
+  public:
+    TTeilhaber(Dateisystem& fs, const std::string& dateiname);
+
+    // --- file and header -----------------------------------------------------------------
+
+    // Writes the six header keys of a new partner and the file. False on failure.
+    bool Anlegen(const std::string& name);
+
+    // Month sums of the four entry sections (0 for a month without entries).
+    Geld GetEinzahlungMonat(const std::string& monat) const;
+    Geld GetRechnungMonat(const std::string& monat) const;
+    Geld GetEigenanteilMonat(const std::string& monat) const;
+    Geld GetAuszahlungMonat(const std::string& monat) const;
+
+    // Amount due on exit; 0 when absent.
+    Geld GetAuszahlung() const;
+
+    // --- address -------------------------------------------------------------------------
+
+    // Field names of "Adresse" in file order.
+    std::vector<std::string> GetAdresse() const;
+    // The field's text; empty when absent.
+    std::string GetAdressfeld(const std::string& feld) const;
+    // Stores the field; a differing non-empty old value is kept under "Adresse_alt" +
+    // `suffix`. Memory only (the engine writes the file when it closes it). False on
+    // failure, e.g. text that the file cannot hold.
+    bool SetAdressfeld(const std::string& feld, const std::string& wert, const std::string& suffix);
+
+    // --- open contributions --------------------------------------------------------------
+
+    // Contributions owed from past months; 0 when absent or unreadable.
+    Geld GetSummeOffen() const;
+    void SetSummeOffen(Geld summe);
+    // Adds the month's shortfall against `beitrag` to the open sum. Memory only; true.
+    bool SummeOffenFortschreiben(const std::string& monat, Geld beitrag);
+
+    // --- bookings (each writes the file; false on failure, no rollback) ------------------
+
+    // The booking date, share and limit that the engine holds do not affect the partner
+    // file and are therefore not taken.
+    bool BucheEinzahlung(const std::string& monat, Geld betrag);
+    bool BucheRechnung(const std::string& monat, Geld betrag);
+    // Pays out `betrag`; the own share follows from `sozialanteil` (money-typed share),
+    // reduced in the ratio paid-in / (paid-in + open) while contributions are owed.
+    bool BucheAuszahlung(const std::string& monat, Geld betrag, Geld sozialanteil);
+
+    // --- discards (each writes the file; false on failure) -------------------------------
+
+    // Removes the month's payouts and own shares and takes them out of the totals;
+    // "AnzahlAusz" stays.
+    bool AuszahlungenVerwerfen(const std::string& monat);
+    bool RechnungenVerwerfen(const std::string& monat);
+    // Removes the month's deposits, taking each out of "SummeEinz" and "AnzahlEinz".
+    bool EinzahlungenVerwerfen(const std::string& monat);
+
+    // --- capital share and exit ----------------------------------------------------------
+
+    // Previous month's capital share plus the month's deposits and own shares minus its
+    // payouts, not below `untergrenze`. Reads only.
+    Geld BerechneKapitalanteil(const std::string& monat, Geld untergrenze) const;
+    // Memory only; true.
+    bool SetKapitalanteil(const std::string& monat, Geld kapitalanteil);
+    // Records the exit month and the amount due (the month's capital share); writes the
+    // file. False on failure.
+    bool Austreten(const std::string& monat);
+};
+
+}  // namespace gem
