@@ -20,7 +20,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundations/Geld.h"
@@ -55,6 +57,29 @@ class Fortschritt {
     virtual void ZeigInfo(const std::string& monat, int zeile, int zeilenGesamt) = 0;
     virtual void Verbergen() = 0;
 };
+
+// A replay that stopped at a script line: the line's number (1-based) and text travel with
+// the error, so the caller can tell the user where the script needs mending. what() is the
+// whole German message, naming the script, the line and the cause.
+class AutobuchungsFehler : public std::runtime_error {
+  public:
+    AutobuchungsFehler(const std::string& skript, int zeile, const std::string& zeilentext,
+                       const std::string& ursache);
+    int Zeile() const { return FZeile; }
+    const std::string& Zeilentext() const { return FZeilentext; }
+    const std::string& Ursache() const { return FUrsache; }
+
+  private:
+    int FZeile;
+    std::string FZeilentext;
+    std::string FUrsache;
+};
+
+// Splits one script line (raw Windows-1252 bytes, without its line end) into its fields,
+// each returned as UTF-8: leading blanks and control characters are skipped, "..." quotes a
+// field (two quotes inside stand for one), other fields end at a comma or a blank, and a
+// comma at the very end adds an empty last field.
+std::vector<std::string> SkriptzeileTrennen(std::string_view zeile);
 
 class TGemeinhort {
   public:
@@ -181,6 +206,8 @@ class TGemeinhort {
     void Autobuchung(const std::string& pfad, unsigned auswahl);
     static void ZeileZerlegen(std::vector<std::string>& felder);
     void SimulationSichern();
+    // True only while a replay runs.
+    bool IstAutomatik() const { return FAutomatik; }
 
   private:
     // Holds FTeilhaber for one operation and releases it (written back) when the operation
