@@ -1,0 +1,90 @@
+// Value forms shared by the four pact file classes: money stored as Euros in the number
+// form, counters, the running numbers of booking entries, and the entries of one month.
+// Header-only and private to this folder.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundations/Geld.h"
+#include "foundations/RollMemIniFile.h"
+#include "platform/Codec.h"
+
+namespace gem::dateiwerte {
+
+// Money as stored: the number read (with `standard` for absent or unreadable text) times
+// 10000, rounded ties to even.
+inline Geld LiesGeld(const TRollMemIniFile& d, const std::string& s, const std::string& k,
+                     double standard = FehltWert) {
+    return GeldAusEuro(static_cast<long double>(d.ReadFloat(s, k, standard)));
+}
+
+inline void SchreibeGeld(TRollMemIniFile& d, const std::string& s, const std::string& k,
+                         Geld wert) {
+    d.WriteFloat(s, k, EuroAusGeld(wert));
+}
+
+// Adds `betrag` to a stored total without rounding the result to 1/10000: the stored
+// number is scaled, the amount added and the result scaled back. An absent total starts
+// from the missing marker, as the files have always done.
+inline void GeldFortschreiben(TRollMemIniFile& d, const std::string& s, const std::string& k,
+                              Geld betrag) {
+    long double v = static_cast<long double>(d.ReadFloat(s, k, FehltWert)) * 10000.0L +
+                    static_cast<long double>(betrag);
+    d.WriteFloat(s, k, static_cast<double>(v / 10000.0L));
+}
+
+// A stored counter changed by `schritt`; 32-bit wrap-around instead of overflow on
+// hand-edited extremes.
+inline void ZaehlerAendern(TRollMemIniFile& d, const std::string& s, const std::string& k,
+                           std::int32_t standard, std::int32_t schritt) {
+    std::int64_t n = static_cast<std::int64_t>(d.ReadInteger(s, k, standard)) + schritt;
+    d.WriteInteger(s, k, static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
+}
+
+// The first key `praefix` + n (n = 1, 2, ...) that the section does not hold yet.
+inline std::string ErsterFreierSchluessel(const TRollMemIniFile& d, const std::string& s,
+                                          const std::string& praefix) {
+    for (std::uint64_t n = 1;; ++n) {
+        std::string k = praefix + std::to_string(n);
+        if (!d.ValueExists(s, k)) return k;
+    }
+}
+
+// Keys of the section of the form `monat` + "_" + n, n in the integer form without leading
+// zeros (as the bookings write them) and at least `ab`, each once, in ascending order of n.
+// Every number counts, not only 1 to 9: a tenth booking of a month is stored as "_10".
+inline std::vector<std::string> MonatsSchluessel(const TRollMemIniFile& d, const std::string& s,
+                                                 const std::string& monat, unsigned ab) {
+    const std::string praefix = monat + "_";
+    std::vector<std::string> namen;
+    d.ReadSection(s, namen);
+    std::vector<std::pair<std::string, std::string>> treffer;  // (number, key)
+    for (const auto& name : namen) {
+        if (name.size() <= praefix.size()) continue;
+        if (!GleichOhneFall(name.substr(0, praefix.size()), praefix)) continue;
+        std::string zahl = name.substr(praefix.size());
+        if (!std::all_of(zahl.begin(), zahl.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        if (zahl.size() > 1 && zahl[0] == '0') continue;
+        if (zahl.size() == 1 && static_cast<unsigned>(zahl[0] - '0') < ab) continue;
+        treffer.emplace_back(zahl, name);
+    }
+    // Numbers of any length: order by length, then by digits.
+    std::sort(treffer.begin(), treffer.end(), [](const auto& a, const auto& b) {
+        if (a.first.size() != b.first.size()) return a.first.size() < b.first.size();
+        return a.first < b.first;
+    });
+    treffer.erase(std::unique(treffer.begin(), treffer.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  treffer.end());
+    std::vector<std::string> ergebnis;
+    for (auto& t : treffer) ergebnis.push_back(std::move(t.second));
+    return ergebnis;
+}
+
+}  // namespace gem::dateiwerte

@@ -1,0 +1,202 @@
+#include "files/Kasse.h"
+
+#include "files/Dateiwerte_internal.h"
+#include "platform/TextFormen.h"
+
+namespace gem {
+
+namespace {
+
+using dateiwerte::ErsterFreierSchluessel;
+using dateiwerte::GeldFortschreiben;
+using dateiwerte::LiesGeld;
+using dateiwerte::SchreibeGeld;
+using dateiwerte::ZaehlerAendern;
+
+const std::string kKopf = "Kopfdaten";
+const std::string kKasse = "Kasse";
+const std::string kAbgeschlossen = "ABGESCHLOSSEN";
+
+// A month counter that the file was not opened for starts from the missing marker.
+void MonatszaehlerErhoehen(TRollMemIniFile& d, const std::string& k) {
+    ZaehlerAendern(d, kKasse, k, FehltInt, 1);
+}
+
+void TageszaehlerErhoehen(TRollMemIniFile& d, const std::string& k) {
+    if (!d.ValueExists(kKasse, k)) d.WriteInteger(kKasse, k, 0);
+    ZaehlerAendern(d, kKasse, k, 0, 1);
+}
+
+// One entry name + "_" + n of a per-day section, n the first free number.
+void TageseintragSchreiben(TRollMemIniFile& d, const std::string& abschnitt,
+                           const std::string& name, Geld betrag) {
+    SchreibeGeld(d, abschnitt, ErsterFreierSchluessel(d, abschnitt, name + "_"), betrag);
+}
+
+// Runs a booking all or nothing: on any failure, the final write included, the document
+// goes back to its snapshot; the file on disk is then untouched because the write replaces
+// it atomically or not at all.
+template <typename Schritte>
+bool AllesOderNichts(TRollMemIniFile& d, Schritte schritte) {
+    try {
+        d.Snapshot();
+    } catch (...) {
+        return false;
+    }
+    try {
+        schritte();
+        d.UpdateFile();
+        return true;
+    } catch (...) {
+        d.Rollback();
+        return false;
+    }
+}
+
+}  // namespace
+
+TKasse::TKasse(Dateisystem& fs, const std::string& dateiname) : TRollMemIniFile(fs, dateiname) {}
+
+bool TKasse::Eroeffnen(const std::string& monat, const DatumZeit& datum, Geld beitrag,
+                       Geld honorarEingang, Geld honorarRechnung, Geld eroeffnungsbetrag) {
+    try {
+        WriteDateTime(kKopf, "Kassendatei vom Monat " + monat + " eröffnet am", datum.NurDatum());
+        SchreibeGeld(*this, kKopf, "Beitrag", beitrag);
+        SchreibeGeld(*this, kKopf, "HonorarEingangsbuchung", honorarEingang);
+        SchreibeGeld(*this, kKopf, "HonorarAusgangsbuchung", honorarRechnung);
+        SchreibeGeld(*this, kKasse, "Summe", eroeffnungsbetrag);
+        SchreibeGeld(*this, kKasse, "SummeVormonat", eroeffnungsbetrag);
+        for (const char* k : {"Einzahlungen", "Rechnungen", "Eigenanteile", "Auszahlungen"})
+            SchreibeGeld(*this, kKasse, k, 0);
+        WriteInteger(kKasse, "Eingangsbuchungen" + monat, 0);
+        WriteInteger(kKasse, "Rechnungsbuchungen" + monat, 0);
+        WriteInteger(kKasse, "Ausgangsbuchungen" + monat, 0);
+        UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TKasse::Abschliessen(const std::string& monat, const DatumZeit& heute) {
+    try {
+        const Geld summe = GetSumme();
+        const double vormonat = ReadFloat(kKasse, "SummeVormonat", FehltWert);
+        if (vormonat != FehltWert) {
+            SchreibeGeld(*this, kKasse, "Kassengewinn", summe - GetSummeVormonat());
+            const std::int32_t anzahl = GetEingangsbuchungen(monat);
+            if (ReadInteger(kKasse, "Eingangsbuchungen" + monat, FehltInt) > 0 && anzahl > 0)
+                WriteFloat(kKasse, "mittlerer Kassengewinn",
+                           ReadFloat(kKasse, "Kassengewinn", FehltWert) / anzahl);
+        }
+        SetAbgeschlossen(heute);
+        UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TKasse::IstAbgeschlossen() const {
+    return ValueExists(kKopf, kAbgeschlossen);
+}
+
+void TKasse::SetAbgeschlossen(const DatumZeit& datum) {
+    WriteDateTime(kKopf, kAbgeschlossen, datum.NurDatum());
+}
+
+Geld TKasse::GetSumme() const {
+    return LiesGeld(*this, kKasse, "Summe");
+}
+void TKasse::SetSumme(Geld summe) {
+    SchreibeGeld(*this, kKasse, "Summe", summe);
+}
+Geld TKasse::GetSummeVormonat() const {
+    return LiesGeld(*this, kKasse, "SummeVormonat");
+}
+void TKasse::SetSummeVormonat(Geld summe) {
+    SchreibeGeld(*this, kKasse, "SummeVormonat", summe);
+}
+
+Geld TKasse::GetEinzahlungen() const {
+    return LiesGeld(*this, kKasse, "Einzahlungen");
+}
+Geld TKasse::GetRechnungen() const {
+    return LiesGeld(*this, kKasse, "Rechnungen");
+}
+Geld TKasse::GetEigenanteile() const {
+    return LiesGeld(*this, kKasse, "Eigenanteile");
+}
+Geld TKasse::GetAuszahlungen() const {
+    return LiesGeld(*this, kKasse, "Auszahlungen");
+}
+
+std::int32_t TKasse::GetEingangsbuchungen(const std::string& monat) const {
+    return ReadInteger(kKasse, "Eingangsbuchungen" + monat, 0);
+}
+std::int32_t TKasse::GetRechnungsbuchungen(const std::string& monat) const {
+    return ReadInteger(kKasse, "Rechnungsbuchungen" + monat, 0);
+}
+std::int32_t TKasse::GetAusgangsbuchungen(const std::string& monat) const {
+    return ReadInteger(kKasse, "Ausgangsbuchungen" + monat, 0);
+}
+
+bool TKasse::BucheHonorar(const DatumZeit& datum, Geld ausEingangsbuchungen,
+                          Geld ausRechnungsbuchungen) {
+    try {
+        const Geld gesamt = ausEingangsbuchungen + ausRechnungsbuchungen;
+        const std::string s = "Honorarbuchung";
+        WriteDateTime(s, "Datum", datum.NurDatum());
+        SchreibeGeld(*this, s, "Honorare aus Einbuchungen", ausEingangsbuchungen);
+        SchreibeGeld(*this, s, "Honorare aus Rechnungen", ausRechnungsbuchungen);
+        SchreibeGeld(*this, s, "Honorare gesamt", gesamt);
+        GeldFortschreiben(*this, kKasse, "Summe", -gesamt);
+        GeldFortschreiben(*this, kKasse, "Auszahlungen", gesamt);
+        UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TKasse::BucheEinzahlung(const std::string& monat, const std::string& name, Geld betrag,
+                             const DatumZeit& datum) {
+    return AllesOderNichts(*this, [&] {
+        const std::string tag = DatumText(datum);
+        GeldFortschreiben(*this, kKasse, "Summe", betrag);
+        GeldFortschreiben(*this, kKasse, "Einzahlungen", betrag);
+        MonatszaehlerErhoehen(*this, "Eingangsbuchungen" + monat);
+        TageszaehlerErhoehen(*this, "Eingangsbuchungen" + tag);
+        TageseintragSchreiben(*this, "TeilhaberEinzahlungen " + tag, name, betrag);
+    });
+}
+
+bool TKasse::BucheRechnung(const std::string& monat, const std::string& name, Geld betrag,
+                           const DatumZeit& datum) {
+    return AllesOderNichts(*this, [&] {
+        const std::string tag = DatumText(datum);
+        // Unlike the other totals, the invoice total is rounded to 1/10000 before the
+        // amount is added.
+        SchreibeGeld(*this, kKasse, "Rechnungen", GetRechnungen() + betrag);
+        MonatszaehlerErhoehen(*this, "Rechnungsbuchungen" + monat);
+        TageszaehlerErhoehen(*this, "Rechnungsbuchungen" + tag);
+        TageseintragSchreiben(*this, "TeilhaberRechnungen " + tag, name, betrag);
+    });
+}
+
+bool TKasse::BucheAuszahlung(const std::string& monat, const std::string& name, Geld auszahlung,
+                             Geld eigenanteil, const DatumZeit& datum) {
+    return AllesOderNichts(*this, [&] {
+        const std::string tag = DatumText(datum);
+        // The partner carries the own share: the box loses only the social part.
+        GeldFortschreiben(*this, kKasse, "Summe", eigenanteil - auszahlung);
+        GeldFortschreiben(*this, kKasse, "Auszahlungen", auszahlung);
+        GeldFortschreiben(*this, kKasse, "Eigenanteile", eigenanteil);
+        MonatszaehlerErhoehen(*this, "Ausgangsbuchungen" + monat);
+        TageszaehlerErhoehen(*this, "Ausgangsbuchungen" + tag);
+        TageseintragSchreiben(*this, "TeilhaberEigenanteil " + tag, name, eigenanteil);
+        TageseintragSchreiben(*this, "TeilhaberAuszahlungen " + tag, name, auszahlung);
+    });
+}
+
+}  // namespace gem

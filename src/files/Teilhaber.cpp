@@ -1,0 +1,236 @@
+#include "files/Teilhaber.h"
+
+#include <cmath>
+
+#include "files/Dateiwerte_internal.h"
+#include "foundations/GemAlgorithmen.h"
+#include "foundations/GemKonst.h"
+
+namespace gem {
+
+namespace {
+
+using dateiwerte::ErsterFreierSchluessel;
+using dateiwerte::GeldFortschreiben;
+using dateiwerte::LiesGeld;
+using dateiwerte::MonatsSchluessel;
+using dateiwerte::SchreibeGeld;
+using dateiwerte::ZaehlerAendern;
+
+const std::string kKopf = "Kopfdaten";
+const std::string kEinzahlungen = "Einzahlungen";
+const std::string kRechnungen = "Rechnungen";
+const std::string kEigenanteile = "Eigenanteile";
+const std::string kAuszahlungen = "Auszahlungen";
+const std::string kKapital = "Kapitalanteil";
+const std::string kAdresse = "Adresse";
+
+// Entries written by the program start at 1; the discards also take a stray "_0".
+constexpr unsigned kErsteBuchung = 1;
+constexpr unsigned kErsteVerworfene = 0;
+
+// The sum of a month's entries in ascending order of their numbers, rounded to 1/10000
+// after each addition. It covers every number: a partner may well pay in ten instalments.
+Geld Monatssumme(const TRollMemIniFile& d, const std::string& abschnitt, const std::string& monat) {
+    long double summe = 0;
+    for (const auto& k : MonatsSchluessel(d, abschnitt, monat, kErsteBuchung)) {
+        summe += static_cast<long double>(d.ReadFloat(abschnitt, k, 0.0)) * 10000.0L;
+        summe = std::nearbyintl(summe);
+    }
+    return static_cast<Geld>(summe);
+}
+
+void EintragSchreiben(TRollMemIniFile& d, const std::string& abschnitt, const std::string& monat,
+                      Geld betrag) {
+    SchreibeGeld(d, abschnitt, ErsterFreierSchluessel(d, abschnitt, monat + "_"), betrag);
+}
+
+void MonatLoeschen(TRollMemIniFile& d, const std::string& abschnitt, const std::string& monat) {
+    for (const auto& k : MonatsSchluessel(d, abschnitt, monat, kErsteVerworfene))
+        d.DeleteKey(abschnitt, k);
+}
+
+}  // namespace
+
+TTeilhaber::TTeilhaber(Dateisystem& fs, const std::string& dateiname)
+    : TRollMemIniFile(fs, dateiname) {}
+
+bool TTeilhaber::Anlegen(const std::string& name) {
+    try {
+        WriteString(kKopf, "Teilhaber", name);
+        SchreibeGeld(*this, kKopf, "SummeEinz", 0);
+        SchreibeGeld(*this, kKopf, "SummeEigen", 0);
+        SchreibeGeld(*this, kKopf, "SummeAusz", 0);
+        WriteInteger(kKopf, "AnzahlEinz", 0);
+        WriteInteger(kKopf, "AnzahlAusz", 0);
+        UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+Geld TTeilhaber::GetEinzahlungMonat(const std::string& monat) const {
+    return Monatssumme(*this, kEinzahlungen, monat);
+}
+Geld TTeilhaber::GetRechnungMonat(const std::string& monat) const {
+    return Monatssumme(*this, kRechnungen, monat);
+}
+Geld TTeilhaber::GetEigenanteilMonat(const std::string& monat) const {
+    return Monatssumme(*this, kEigenanteile, monat);
+}
+Geld TTeilhaber::GetAuszahlungMonat(const std::string& monat) const {
+    return Monatssumme(*this, kAuszahlungen, monat);
+}
+
+Geld TTeilhaber::GetAuszahlung() const {
+    return LiesGeld(*this, kKopf, "Auszahlung", 0.0);
+}
+
+// --- address -------------------------------------------------------------------------------
+
+std::vector<std::string> TTeilhaber::GetAdresse() const {
+    std::vector<std::string> felder;
+    ReadSection(kAdresse, felder);
+    return felder;
+}
+
+std::string TTeilhaber::GetAdressfeld(const std::string& feld) const {
+    return ReadString(kAdresse, feld, "");
+}
+
+bool TTeilhaber::SetAdressfeld(const std::string& feld, const std::string& wert,
+                               const std::string& suffix) {
+    try {
+        const std::string alt = GetAdressfeld(feld);
+        if (wert != alt && !alt.empty()) WriteString(kAdresse + "_alt" + suffix, feld, alt);
+        WriteString(kAdresse, feld, wert);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// --- open contributions --------------------------------------------------------------------
+
+Geld TTeilhaber::GetSummeOffen() const {
+    return LiesGeld(*this, kKopf, "SummeOffen", 0.0);
+}
+
+void TTeilhaber::SetSummeOffen(Geld summe) {
+    SchreibeGeld(*this, kKopf, "SummeOffen", summe);
+}
+
+bool TTeilhaber::SummeOffenFortschreiben(const std::string& monat, Geld beitrag) {
+    const Geld fehlbetrag = beitrag - GetEinzahlungMonat(monat);
+    if (fehlbetrag > 0) SetSummeOffen(GetSummeOffen() + fehlbetrag);
+    return true;
+}
+
+// --- bookings ------------------------------------------------------------------------------
+
+bool TTeilhaber::BucheEinzahlung(const std::string& monat, Geld betrag) {
+    try {
+        GeldFortschreiben(*this, kKopf, "SummeEinz", betrag);
+        ZaehlerAendern(*this, kKopf, "AnzahlEinz", FehltInt, 1);
+        EintragSchreiben(*this, kEinzahlungen, monat, betrag);
+        UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TTeilhaber::BucheRechnung(const std::string& monat, Geld betrag) {
+    try {
+        EintragSchreiben(*this, kRechnungen, monat, betrag);
+        UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TTeilhaber::BucheAuszahlung(const std::string& monat, Geld betrag, Geld sozialanteil) {
+    try {
+        const Geld eingezahlt = LiesGeld(*this, kKopf, "SummeEinz");
+        // A partner who owes contributions gets a smaller social share.
+        const Geld anteil = Anteilsbetrag(eingezahlt, GetSummeOffen(), sozialanteil);
+        const Geld eigen = Eigenbetrag(betrag, anteil);
+        GeldFortschreiben(*this, kKopf, "SummeAusz", betrag);
+        GeldFortschreiben(*this, kKopf, "SummeEigen", eigen);
+        ZaehlerAendern(*this, kKopf, "AnzahlAusz", FehltInt, 1);
+        EintragSchreiben(*this, kEigenanteile, monat, eigen);
+        EintragSchreiben(*this, kAuszahlungen, monat, betrag);
+        UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// --- discards ------------------------------------------------------------------------------
+
+bool TTeilhaber::AuszahlungenVerwerfen(const std::string& monat) {
+    try {
+        GeldFortschreiben(*this, kKopf, "SummeAusz", -GetAuszahlungMonat(monat));
+        GeldFortschreiben(*this, kKopf, "SummeEigen", -GetEigenanteilMonat(monat));
+        MonatLoeschen(*this, kEigenanteile, monat);
+        MonatLoeschen(*this, kAuszahlungen, monat);
+        UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TTeilhaber::RechnungenVerwerfen(const std::string& monat) {
+    try {
+        MonatLoeschen(*this, kRechnungen, monat);
+        UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TTeilhaber::EinzahlungenVerwerfen(const std::string& monat) {
+    try {
+        for (const auto& k : MonatsSchluessel(*this, kEinzahlungen, monat, kErsteVerworfene)) {
+            GeldFortschreiben(*this, kKopf, "SummeEinz", -LiesGeld(*this, kEinzahlungen, k, 0.0));
+            ZaehlerAendern(*this, kKopf, "AnzahlEinz", FehltInt, -1);
+            DeleteKey(kEinzahlungen, k);
+        }
+        UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// --- capital share and exit ----------------------------------------------------------------
+
+Geld TTeilhaber::BerechneKapitalanteil(const std::string& monat, Geld untergrenze) const {
+    const Geld vorher = LiesGeld(*this, kKapital, Vormonat(monat), 0.0);
+    return KapitalanteilBegrenzen(vorher, GetEinzahlungMonat(monat), GetEigenanteilMonat(monat),
+                                  GetAuszahlungMonat(monat), untergrenze);
+}
+
+bool TTeilhaber::SetKapitalanteil(const std::string& monat, Geld kapitalanteil) {
+    SchreibeGeld(*this, kKapital, monat, kapitalanteil);
+    return true;
+}
+
+bool TTeilhaber::Austreten(const std::string& monat) {
+    try {
+        WriteString(kKopf, "Ausgetreten im Monat", monat);
+        // The number is taken over as it stands, without a round trip through money.
+        WriteFloat(kKopf, "Auszahlung", ReadFloat(kKapital, monat, 0.0));
+        UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace gem
