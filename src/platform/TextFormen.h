@@ -22,11 +22,14 @@ std::string ZahlText(double wert);
 
 // Reads the integer form with an optional sign; also "0x"/"0X"/"$" followed by hexadecimal
 // digits. Surrounding blanks are not allowed. Empty on anything else or on overflow of
-// 32 bits when nur32Bit is set.
+// 32 bits when nur32Bit is set. With nur32Bit the hexadecimal forms are the bit pattern of
+// the 32-bit integer ("$FFFFFFFF" is -1), as the INI readers of the platform do it.
 std::optional<long long> LiesInteger(std::string_view text, bool nur32Bit = true);
 
 // Reads the number form: optional sign, digits, optional decimal comma with digits,
-// optional exponent (E or e, optional sign, digits). «12.5» is not a number here.
+// optional exponent (E or e, optional sign, digits). «12.5» is not a number here. Blanks
+// around the number are skipped. A value beyond the range of double is not a number; one
+// too small for it reads as 0. Never throws and does not depend on the process locale.
 std::optional<double> LiesZahl(std::string_view text);
 
 // «19.06.2006»
@@ -37,11 +40,16 @@ std::string ZeitText(const DatumZeit& d);
 std::string DatumZeitText(const DatumZeit& d);
 
 // Reads «19.06.2006» (also one-digit day and month, «1.7.2006»); empty when not a valid
-// calendar date.
+// calendar date. Blanks around the date are skipped.
 std::optional<DatumZeit> LiesDatum(std::string_view text);
 
+// Reads the date form, optionally followed by blanks and the time form («01.06.2006
+// 14:05:09», also «1.6.2006 9:05»); empty when date or time are not valid.
+std::optional<DatumZeit> LiesDatumZeit(std::string_view text);
+
 // Currency form of the windows: thousands points, two decimals, blank and euro sign:
-// «1.234.567,90 €», «-12,50 €», «0,00 €».
+// «1.234.567,90 €», «-12,50 €», «0,00 €». Rounds half away from zero at the cent, judged on
+// the value's 18 significant decimal digits (12.345 -> «12,35 €»); never «-0,00 €».
 std::string WaehrungText(long double euro);
 
 }  // namespace gem
