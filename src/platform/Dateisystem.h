@@ -38,6 +38,7 @@ public:
     // The working directory against which relative names are resolved.
     virtual std::string Arbeitsverzeichnis() const = 0;
 
+    // True for an existing file or folder.
     virtual bool Existiert(const std::string& name) const = 0;
     virtual bool IstVerzeichnis(const std::string& name) const = 0;
 
@@ -109,11 +110,14 @@ public:
 
     explicit FehlerDateisystem(Dateisystem& innen) : FInnen(innen) {}
 
-    // Every write for which the rule answers true fails. An empty rule fails nothing.
-    void FehlerWenn(Regel regel) { FRegel = std::move(regel); }
-    // Shorthand: fail every write of operation `operation` on a name matching `muster`.
+    // Every write for which the rule answers true fails. An empty rule fails nothing. A rule
+    // also reaches files opened for appending before it was set: their next Schreiben fails.
+    void FehlerWenn(Regel regel) { *FRegel = std::move(regel); }
+    // Shorthand: fail every write of operation `operation` ("*" = any) on a name matching
+    // `muster`, given as the whole name or its last component ("A_*.gem" also fails
+    // "Backup200606/A_x.gem"). Umbenennen and Kopieren fail when either name matches.
     void FehlerBei(const std::string& operation, const std::string& muster);
-    void KeineFehler() { FRegel = nullptr; }
+    void KeineFehler() { *FRegel = nullptr; }
 
     std::string Arbeitsverzeichnis() const override { return FInnen.Arbeitsverzeichnis(); }
     bool Existiert(const std::string& name) const override { return FInnen.Existiert(name); }
@@ -138,7 +142,8 @@ private:
     bool Faellt(const std::string& operation, const std::string& name) const;
 
     Dateisystem& FInnen;
-    Regel FRegel;
+    // Shared with the append files handed out, which may outlive a change of the rule.
+    std::shared_ptr<Regel> FRegel = std::make_shared<Regel>();
 };
 
 // Text-file helpers at the file boundary: UTF-8 lines inside, Windows-1252 with CR LF on

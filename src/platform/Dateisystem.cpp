@@ -1,0 +1,430 @@
+#include "platform/Dateisystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Codec.h"
+
+namespace gem {
+namespace {
+
+// German wording for the failures a user can do something about; the rest names the
+// system's error number.
+std::string Ursache(int fehler) {
+    switch (fehler) {
+        case ENOSPC:
+            return "Der Datenträger ist voll.";
+        case EDQUOT:
+            return "Der Speicherplatz des Benutzers ist erschöpft.";
+        case EACCES:
+        case EPERM:
+            return "Der Zugriff wurde verweigert.";
+        case EROFS:
+            return "Das Dateisystem ist schreibgeschützt.";
+        case ENOENT:
+            return "Der Ordner existiert nicht.";
+        case ENOTDIR:
+            return "Ein Teil des Pfades ist kein Ordner.";
+        case EISDIR:
+            return "Es ist ein Ordner.";
+        case EIO:
+            return "Ein Ein-/Ausgabefehler ist aufgetreten.";
+        case EMFILE:
+        case ENFILE:
+            return "Es sind zu viele Dateien geöffnet.";
+        case ENAMETOOLONG:
+            return "Der Name ist zu lang.";
+        case EEXIST:
+            return "Die Datei existiert bereits.";
+        default:
+            return "Systemfehler " + std::to_string(fehler) + ".";
+    }
+}
+
+[[noreturn]] void Fehler(const std::string& was, const std::string& name, int fehler) {
+    throw DateiFehler("Die Datei \"" + name + "\" " + was + ": " + Ursache(fehler));
+}
+
+[[noreturn]] void Schreibgeschuetzt(const std::string& name) {
+    throw DateiFehler("Die Datei \"" + name + "\" ist schreibgeschützt und wurde nicht geändert.");
+}
+
+// Root may write anything, so a write-protected file is recognised by its mode bits alone.
+bool IstSchreibgeschuetzt(const struct stat& st) {
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+// Writes all bytes, resuming after interrupts and partial writes; the errno on failure.
+int AllesSchreiben(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+std::string Ordner(const std::string& pfad) {
+    const size_t p = pfad.find_last_of('/');
+    if (p == std::string::npos) return ".";
+    if (p == 0) return "/";
+    return pfad.substr(0, p);
+}
+
+std::string LetzterTeil(const std::string& pfad) {
+    const size_t p = pfad.find_last_of('/');
+    return p == std::string::npos ? pfad : pfad.substr(p + 1);
+}
+
+void OrdnerSichern(const std::string& ordner) {
+    // Makes the rename itself durable; a folder that cannot be synced is no reason to fail.
+    const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+class PosixAnhangDatei : public AnhangDatei {
+  public:
+    PosixAnhangDatei(int fd, std::string name) : FFd(fd), FName(std::move(name)) {}
+    ~PosixAnhangDatei() override { ::close(FFd); }
+
+    void Schreiben(std::string_view bytes) override {
+        struct stat st {};
+        const bool groesseBekannt = ::fstat(FFd, &st) == 0;
+        const int fehler = AllesSchreiben(FFd, bytes);
+        if (fehler != 0) {
+            // A line that reached the file only in part is taken back, so the file stays as
+            // it was before the call.
+            if (groesseBekannt) {
+                while (::ftruncate(FFd, st.st_size) != 0 && errno == EINTR) {
+                }
+            }
+            Fehler("konnte nicht fortgeschrieben werden", FName, fehler);
+        }
+    }
+
+  private:
+    int FFd;
+    std::string FName;
+};
+
+// Lower and upper case of one character judged as Windows does it (Windows-1252 upper case).
+std::vector<std::string> Zeichen(std::string_view utf8) {
+    const std::string gross = AnsiGross(utf8);
+    std::vector<std::string> aus;
+    for (size_t i = 0; i < gross.size();) {
+        const auto b = static_cast<unsigned char>(gross[i]);
+        size_t n = b < 0x80             ? 1
+                   : (b & 0xE0) == 0xC0 ? 2
+                   : (b & 0xF0) == 0xE0 ? 3
+                   : (b & 0xF8) == 0xF0 ? 4
+                                        : 1;
+        n = std::min(n, gross.size() - i);
+        aus.emplace_back(gross.substr(i, n));
+        i += n;
+    }
+    return aus;
+}
+
+}  // namespace
+
+bool PasstZuMuster(std::string_view name, std::string_view muster) {
+    const auto n = Zeichen(name);
+    const auto m = Zeichen(muster);
+    // Greedy match with one backtrack point per "*": linear in practice, never exponential.
+    size_t i = 0, j = 0, sternJ = std::string::npos, sternI = 0;
+    while (i < n.size()) {
+        if (j < m.size() && (m[j] == "?" || (m[j] != "*" && m[j] == n[i]))) {
+            ++i, ++j;
+        } else if (j < m.size() && m[j] == "*") {
+            sternJ = j++;
+            sternI = i;
+        } else if (sternJ != std::string::npos) {
+            j = sternJ + 1;
+            i = ++sternI;
+        } else {
+            return false;
+        }
+    }
+    while (j < m.size() && m[j] == "*") ++j;
+    return j == m.size();
+}
+
+PosixDateisystem::PosixDateisystem(std::string arbeitsverzeichnis)
+    : FBasis(std::move(arbeitsverzeichnis)) {
+    while (FBasis.size() > 1 && FBasis.back() == '/') FBasis.pop_back();
+    if (FBasis.empty()) FBasis = ".";
+}
+
+std::string PosixDateisystem::Pfad(const std::string& name) const {
+    if (name.empty()) return FBasis;
+    if (name.front() == '/') return name;
+    return FBasis + "/" + name;
+}
+
+bool PosixDateisystem::Existiert(const std::string& name) const {
+    struct stat st {};
+    return !name.empty() && ::stat(Pfad(name).c_str(), &st) == 0;
+}
+
+bool PosixDateisystem::IstVerzeichnis(const std::string& name) const {
+    struct stat st {};
+    return ::stat(Pfad(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::string> PosixDateisystem::Lesen(const std::string& name) const {
+    const int fd = ::open(Pfad(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fehler("konnte nicht gelesen werden", name, errno);
+    }
+    std::string inhalt;
+    char puffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, puffer, sizeof puffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int fehler = errno;
+            ::close(fd);
+            Fehler("konnte nicht gelesen werden", name, fehler);
+        }
+        if (n == 0) break;
+        inhalt.append(puffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return inhalt;
+}
+
+void PosixDateisystem::Ersetzen(const std::string& name, std::string_view bytes) {
+    const std::string ziel = Pfad(name);
+    struct stat st {};
+    const bool vorhanden = ::stat(ziel.c_str(), &st) == 0;
+    if (vorhanden && S_ISDIR(st.st_mode)) Fehler("konnte nicht geschrieben werden", name, EISDIR);
+    if (vorhanden && IstSchreibgeschuetzt(st)) Schreibgeschuetzt(name);
+
+    // The temporary file sits in the target's folder, so the final rename stays on one file
+    // system and is atomic. Its name starts with a point and ends in a random part, so no
+    // listing pattern of the program meets it.
+    static std::atomic<unsigned> zaehler{0};
+    const std::string ordner = Ordner(ziel);
+    std::string temp;
+    int fd = -1;
+    for (int versuch = 0; versuch < 100 && fd < 0; ++versuch) {
+        char kennung[40];
+        std::snprintf(kennung, sizeof kennung, ".%d.%u.tmp", static_cast<int>(::getpid()),
+                      zaehler.fetch_add(1));
+        temp = ordner + "/." + LetzterTeil(ziel) + kennung;
+        // New files get the usual permissions (0666 less the umask); a replaced file keeps
+        // its own.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) Fehler("konnte nicht geschrieben werden", name, errno);
+
+    int fehler = AllesSchreiben(fd, bytes);
+    if (fehler == 0 && vorhanden && ::fchmod(fd, st.st_mode & 07777) != 0) fehler = errno;
+    if (fehler == 0 && ::fsync(fd) != 0) fehler = errno;
+    if (::close(fd) != 0 && fehler == 0) fehler = errno;
+    if (fehler == 0 && ::rename(temp.c_str(), ziel.c_str()) != 0) fehler = errno;
+    if (fehler != 0) {
+        ::unlink(temp.c_str());
+        Fehler("konnte nicht geschrieben werden und ist unverändert", name, fehler);
+    }
+    OrdnerSichern(ordner);
+}
+
+std::unique_ptr<AnhangDatei> PosixDateisystem::Anhaengen(const std::string& name) {
+    const std::string pfad = Pfad(name);
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && IstSchreibgeschuetzt(st))
+        Schreibgeschuetzt(name);
+    const int fd = ::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) Fehler("konnte nicht zum Fortschreiben geöffnet werden", name, errno);
+    return std::make_unique<PosixAnhangDatei>(fd, name);
+}
+
+bool PosixDateisystem::Umbenennen(const std::string& alt, const std::string& neu) {
+    const std::string von = Pfad(alt);
+    const std::string nach = Pfad(neu);
+    if (::renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, nach.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // The file system cannot rename without replacing: a hard link fails on an existing
+    // target just as well; folders, which cannot be linked, are checked first instead.
+    struct stat st {};
+    if (::lstat(von.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(von.c_str(), nach.c_str()) != 0) return false;
+        ::unlink(von.c_str());
+        return true;
+    }
+    if (::lstat(nach.c_str(), &st) == 0) return false;
+    return ::rename(von.c_str(), nach.c_str()) == 0;
+}
+
+bool PosixDateisystem::Loeschen(const std::string& name) {
+    return !name.empty() && ::unlink(Pfad(name).c_str()) == 0;
+}
+
+bool PosixDateisystem::VerzeichnisAnlegen(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::create_directories(Pfad(name), ec);
+    return IstVerzeichnis(name);
+}
+
+void PosixDateisystem::Kopieren(const std::string& von, const std::string& nach) {
+    const auto inhalt = Lesen(von);
+    if (!inhalt) {
+        throw DateiFehler("Die Datei \"" + von +
+                          "\" kann nicht kopiert werden, weil sie nicht existiert.");
+    }
+    Ersetzen(nach, *inhalt);
+}
+
+std::vector<std::string> PosixDateisystem::Auflisten(const std::string& verzeichnis,
+                                                     const std::string& muster) const {
+    std::vector<std::string> namen;
+    const std::string ordner = Pfad(verzeichnis);
+    DIR* d = ::opendir(ordner.c_str());
+    if (d == nullptr) return namen;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == ".." || !PasstZuMuster(name, muster)) continue;
+        struct stat st {};
+        if (::stat((ordner + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            namen.push_back(name);
+    }
+    ::closedir(d);
+    // Letter case ignored as the user sees it; the exact name breaks ties so the order is
+    // the same on every run.
+    std::vector<std::pair<std::string, std::string>> schluessel;
+    schluessel.reserve(namen.size());
+    for (auto& n : namen) schluessel.emplace_back(AnsiGross(n), std::move(n));
+    std::sort(schluessel.begin(), schluessel.end());
+    namen.clear();
+    for (auto& [gross, name] : schluessel) namen.push_back(std::move(name));
+    return namen;
+}
+
+// ---- FehlerDateisystem ----
+
+namespace {
+
+class FehlerAnhangDatei : public AnhangDatei {
+  public:
+    FehlerAnhangDatei(std::unique_ptr<AnhangDatei> innen,
+                      std::shared_ptr<FehlerDateisystem::Regel> regel, std::string name)
+        : FInnen(std::move(innen)), FRegel(std::move(regel)), FName(std::move(name)) {}
+
+    void Schreiben(std::string_view bytes) override {
+        if (*FRegel && (*FRegel)("Anhaengen", FName))
+            throw DateiFehler("Die Datei \"" + FName +
+                              "\" konnte nicht fortgeschrieben werden: Schreibfehler.");
+        FInnen->Schreiben(bytes);
+    }
+
+  private:
+    std::unique_ptr<AnhangDatei> FInnen;
+    std::shared_ptr<FehlerDateisystem::Regel> FRegel;
+    std::string FName;
+};
+
+}  // namespace
+
+bool FehlerDateisystem::Faellt(const std::string& operation, const std::string& name) const {
+    return *FRegel && (*FRegel)(operation, name);
+}
+
+void FehlerDateisystem::FehlerBei(const std::string& operation, const std::string& muster) {
+    FehlerWenn([operation, muster](const std::string& op, const std::string& name) {
+        if (operation != "*" && op != operation) return false;
+        return PasstZuMuster(name, muster) || PasstZuMuster(LetzterTeil(name), muster);
+    });
+}
+
+void FehlerDateisystem::Ersetzen(const std::string& name, std::string_view bytes) {
+    if (Faellt("Ersetzen", name))
+        throw DateiFehler("Die Datei \"" + name +
+                          "\" konnte nicht geschrieben werden und ist unverändert: Schreibfehler.");
+    FInnen.Ersetzen(name, bytes);
+}
+
+std::unique_ptr<AnhangDatei> FehlerDateisystem::Anhaengen(const std::string& name) {
+    if (Faellt("Anhaengen", name))
+        throw DateiFehler("Die Datei \"" + name +
+                          "\" konnte nicht zum Fortschreiben geöffnet werden: Schreibfehler.");
+    return std::make_unique<FehlerAnhangDatei>(FInnen.Anhaengen(name), FRegel, name);
+}
+
+bool FehlerDateisystem::Umbenennen(const std::string& alt, const std::string& neu) {
+    if (Faellt("Umbenennen", alt) || Faellt("Umbenennen", neu)) return false;
+    return FInnen.Umbenennen(alt, neu);
+}
+
+bool FehlerDateisystem::Loeschen(const std::string& name) {
+    if (Faellt("Loeschen", name)) return false;
+    return FInnen.Loeschen(name);
+}
+
+bool FehlerDateisystem::VerzeichnisAnlegen(const std::string& name) {
+    if (Faellt("VerzeichnisAnlegen", name)) return false;
+    return FInnen.VerzeichnisAnlegen(name);
+}
+
+void FehlerDateisystem::Kopieren(const std::string& von, const std::string& nach) {
+    if (Faellt("Kopieren", von) || Faellt("Kopieren", nach))
+        throw DateiFehler("Die Datei \"" + von + "\" konnte nicht nach \"" + nach +
+                          "\" kopiert werden: Schreibfehler.");
+    FInnen.Kopieren(von, nach);
+}
+
+// ---- text files ----
+
+void TextdateiSchreiben(Dateisystem& fs, const std::string& name,
+                        const std::vector<std::string>& zeilen) {
+    std::string bytes;
+    for (const auto& zeile : zeilen) {
+        try {
+            bytes += Utf8ZuAnsi(zeile);
+        } catch (const KodierungsFehler& e) {
+            throw KodierungsFehler("Die Datei \"" + name + "\" wurde nicht geschrieben. " +
+                                   e.what());
+        }
+        bytes += "\r\n";
+    }
+    fs.Ersetzen(name, bytes);
+}
+
+std::optional<std::vector<std::string>> TextdateiLesen(const Dateisystem& fs,
+                                                       const std::string& name) {
+    const auto bytes = fs.Lesen(name);
+    if (!bytes) return std::nullopt;
+    std::vector<std::string> zeilen;
+    std::string_view rest = *bytes;
+    while (!rest.empty()) {
+        const size_t lf = rest.find('\n');
+        std::string_view zeile = rest.substr(0, lf);
+        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+        if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+        zeilen.push_back(AnsiZuUtf8(zeile));
+    }
+    return zeilen;
+}
+
+}  // namespace gem
