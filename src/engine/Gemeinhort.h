@@ -214,6 +214,9 @@ class TGemeinhort {
     // ends, also by an error; see Gemeinhort_internal.h.
     friend class TeilhaberWache;
 
+    // Appends one line to the open month's journal; nothing while no journal is open.
+    void Protokoll(const std::string& zeile);
+
     Dateisystem& FFs;
     const Uhr& FUhr;
     Starter& FStarter;

@@ -1,0 +1,152 @@
+// Creation, release and the status queries of the engine; the shared helpers of
+// Gemeinhort_internal.h.
+#include "engine/Gemeinhort.h"
+
+#include "engine/Gemeinhort_internal.h"
+#include "files/GemeinhortDaten.h"
+#include "files/Kasse.h"
+#include "files/Teilhaber.h"
+#include "foundations/Buchungslog.h"
+#include "platform/TextFormen.h"
+
+namespace gem {
+
+std::vector<std::string> TeilhaberDateien(const Dateisystem& fs) {
+    return fs.Auflisten("", TeilhaberMuster);
+}
+
+std::string BetragText(Geld betrag) {
+    return ZahlText(EuroAusGeld(betrag));
+}
+
+int Zeichenzahl(const std::string& utf8) {
+    int n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+TeilhaberWache::TeilhaberWache(TGemeinhort& g, const std::string& datei) : FG(g) {
+    Loslassen(FG);
+    FG.FTeilhaber = std::make_unique<TTeilhaber>(FG.FFs, datei);
+}
+
+TeilhaberWache::~TeilhaberWache() {
+    if (!FG.FTeilhaber) return;
+    try {
+        Loslassen(FG);
+    } catch (...) {
+        // The error that ended the operation is the one the caller must see.
+    }
+}
+
+void TeilhaberWache::Freigeben() {
+    Loslassen(FG);
+}
+
+void TeilhaberWache::Loslassen(TGemeinhort& g) {
+    if (!g.FTeilhaber) return;
+    std::unique_ptr<TTeilhaber> t = std::move(g.FTeilhaber);
+    t->Freigeben();
+}
+
+TGemeinhort::TGemeinhort(Dateisystem& fs, const Uhr& uhr, Starter& starter)
+    : FFs(fs), FUhr(uhr), FStarter(starter) {
+    FDaten = std::make_unique<TGemeinhortDaten>(FFs, HauptDatei);
+}
+
+TGemeinhort::~TGemeinhort() {
+    if (!FFreigegeben) {
+        try {
+            Freigeben();
+        } catch (...) {
+            // A destructor cannot report; Freigeben() is the place to see release errors.
+        }
+    }
+    // Every change of these two has been written by the operation that made it; writing
+    // them again here could bring back a cash file that a discard has moved away.
+    if (FDaten) FDaten->Verwerfen();
+    if (FKasse) FKasse->Verwerfen();
+}
+
+void TGemeinhort::Freigeben() {
+    if (FFreigegeben) return;
+    FFreigegeben = true;
+    FFs.Loeschen(SicherungsBatch);
+    FFs.Loeschen(TransferBatch);
+    FLog.reset();
+    // A partner file left open by the address page keeps its changes.
+    TeilhaberWache::Loslassen(*this);
+}
+
+void TGemeinhort::Protokoll(const std::string& zeile) {
+    if (FLog) FLog->Schreiben(zeile);
+}
+
+bool TGemeinhort::PaktExistiert() const {
+    return FFs.Existiert(HauptDatei);
+}
+
+bool TGemeinhort::IstAngelegt() const {
+    return FDaten && FDaten->IstAngelegt();
+}
+
+bool TGemeinhort::KasseOffen() const {
+    return FKasse != nullptr;
+}
+
+std::string TGemeinhort::GetBuchungsmonat() const {
+    if (!PaktExistiert() || !FDaten) return "";
+    return FDaten->GetBuchungsmonat();
+}
+
+void TGemeinhort::SetBuchungsmonat(const std::string& monat) {
+    if (PaktExistiert() && FDaten) FDaten->SetBuchungsmonat(monat);
+}
+
+Geld TGemeinhort::GetBeitrag() const {
+    return FDaten->GetBeitrag();
+}
+Geld TGemeinhort::GetHonorarEingangsbuchung() const {
+    return FDaten->GetHonorarEingangsbuchung();
+}
+Geld TGemeinhort::GetHonorarRechnungsbuchung() const {
+    return FDaten->GetHonorarRechnungsbuchung();
+}
+Geld TGemeinhort::GetGrundsicherung() const {
+    return FDaten->GetGrundsicherung();
+}
+Geld TGemeinhort::GetLimitVirtSumme() const {
+    return FDaten->GetLimitVirtSumme();
+}
+double TGemeinhort::GetIntSozialanteil() const {
+    return FDaten->GetIntSozialanteil();
+}
+double TGemeinhort::GetExtSozialanteil() const {
+    return FDaten->GetExtSozialanteil();
+}
+double TGemeinhort::GetDaempfung() const {
+    return FDaten->GetDaempfung();
+}
+
+void TGemeinhort::SetIntSozialanteil(double anteil) {
+    FDaten->SetIntSozialanteil(anteil);
+    FDaten->UpdateFile();
+}
+
+Geld TGemeinhort::GetKassenbestand() const {
+    if (!FKasse) return FehltGeld;
+    return FKasse->GetSumme();
+}
+
+std::int32_t TGemeinhort::GetEingangsbuchungen() const {
+    if (!FKasse) return FehltInt;
+    return FKasse->GetEingangsbuchungen(GetBuchungsmonat());
+}
+
+std::int32_t TGemeinhort::GetAusgangsbuchungen() const {
+    if (!FKasse) return FehltInt;
+    return FKasse->GetAusgangsbuchungen(GetBuchungsmonat());
+}
+
+}  // namespace gem

@@ -1,0 +1,131 @@
+// Deposits and invoices: each is booked into the partner file and the cash file, both or
+// neither. The engine holds the partner file's snapshot; the cash file rolls itself back.
+#include "engine/Gemeinhort.h"
+#include "engine/Gemeinhort_internal.h"
+#include "files/GemeinhortDaten.h"
+#include "files/Kasse.h"
+#include "files/Teilhaber.h"
+#include "foundations/GemAlgorithmen.h"
+#include "foundations/GemKonst.h"
+#include "platform/Codec.h"
+#include "platform/TextFormen.h"
+
+namespace gem {
+
+namespace {
+
+// The formula selector of the share curve that the whole pact uses.
+constexpr std::uint8_t KurvenFormel = 2;
+
+std::string Buchungsfehler(const std::string& art, Geld betrag, const std::string& name) {
+    return art + " über " + WaehrungText(EuroAusGeld(betrag)) + " für „" + name +
+           "“ konnte nicht gebucht werden, weil eine Datei nicht geschrieben werden konnte. "
+           "Teilhaberdatei und Kasse sind unverändert.";
+}
+
+}  // namespace
+
+void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, Geld betrag,
+                             const DatumZeit& datum, std::string& meldung) {
+    const Geld beitrag = GetBeitrag();
+    meldung = "Die Kasse ist nicht offen.";
+    if (!KasseOffen()) return;
+    meldung.clear();
+
+    std::string n = name;
+    const bool neu = !TeilhaberExistiert(n);
+    if (neu) n = NameBereinigen(n);
+    if (Zeichenzahl(n) < MindestNamenslaenge) {
+        Protokoll("Teilhabername zu kurz, Länge mindestens: " + IntegerText(MindestNamenslaenge));
+        return;
+    }
+    if (!IstSichererName(n) || !IstAnsiDarstellbar(n)) {
+        meldung = "Der Teilhabername „" + n +
+                  "“ ist nicht zulässig: Er darf keine Pfadzeichen wie „\\“ enthalten und nur "
+                  "Zeichen, die in den Dateien gespeichert werden können. Es wurde nichts gebucht.";
+        return;
+    }
+
+    TeilhaberWache t(*this, TeilhaberDatei(n));
+    if (neu) t->Anlegen(n);
+    if (t->GetEinzahlungMonat(monat) >= beitrag) {
+        meldung = "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen";
+        t.Freigeben();
+        return;
+    }
+
+    const std::string buchungsmonat = GetBuchungsmonat();
+    t->Snapshot();
+    const bool teilhaberOk = t->BucheEinzahlung(buchungsmonat, betrag);
+    const bool kasseOk = teilhaberOk && KasseBucheEinzahlung(buchungsmonat, n, betrag, datum);
+    if (!kasseOk) t->Rollback();
+    t->UpdateFile();
+
+    if (kasseOk) {
+        Protokoll("Einzahlg," + n + "," + BetragText(betrag));
+    } else {
+        Protokoll("Ein#####," + n + "," + BetragText(betrag) + "   BUCHUNGSFEHLER");
+        // An empty message would look like a booking that went through.
+        meldung = Buchungsfehler("Die Einzahlung", betrag, n);
+    }
+    t.Freigeben();
+}
+
+bool TGemeinhort::KasseBucheEinzahlung(const std::string& monat, const std::string& name,
+                                       Geld betrag, const DatumZeit& datum) {
+    if (!FKasse) return false;
+    return FKasse->BucheEinzahlung(monat, name, betrag, datum);
+}
+
+void TGemeinhort::Rechnung(const std::string& name, const std::string& /*monat*/, Geld betrag,
+                           const DatumZeit& datum, std::string& meldung) {
+    meldung.clear();
+    if (FDaten->GetBuchungsmonat() == FDaten->GetStartmonat()) {
+        meldung = "Im ersten Monat erfolgen keine Rechnungsbuchungen.";
+        Protokoll(meldung);
+        return;
+    }
+    if (!KasseOffen()) return;
+    if (!TeilhaberExistiert(name)) return;
+
+    TeilhaberWache t(*this, TeilhaberDatei(name));
+    const std::string buchungsmonat = GetBuchungsmonat();
+    t->Snapshot();
+    const bool teilhaberOk = t->BucheRechnung(buchungsmonat, betrag);
+    const bool kasseOk = teilhaberOk && KasseBucheRechnung(buchungsmonat, name, betrag, datum);
+    if (!kasseOk) t->Rollback();
+    t->UpdateFile();
+
+    if (kasseOk) {
+        Protokoll("Rechnung," + name + "," + BetragText(betrag));
+    } else {
+        Protokoll("Rec#####," + name + "," + BetragText(betrag) + "    BUCHUNGSFEHLER");
+        meldung = Buchungsfehler("Die Rechnung", betrag, name);
+    }
+    t.Freigeben();
+}
+
+bool TGemeinhort::KasseBucheRechnung(const std::string& monat, const std::string& name, Geld betrag,
+                                     const DatumZeit& datum) {
+    if (!FKasse) return false;
+    const bool ok = FKasse->BucheRechnung(monat, name, betrag, datum);
+
+    if (FDaten->GetBuchungsmonat() != FDaten->GetStartmonat()) {
+        // When the month's invoices outrun last month's balance at the current share, the
+        // share drops at once to about the coverage ratio, so the cash box cannot be asked
+        // for more than it holds.
+        const double ext = GetExtSozialanteil();
+        const double quote =
+            Deckungsquote(FKasse->GetSummeVormonat(), FKasse->GetRechnungen(), ext);
+        const Geld q = AnteilAlsGeld(quote);
+        if (static_cast<long double>(q) < static_cast<long double>(ext) * 10000.0L) {
+            const double intern = SozialanteilIntern(static_cast<double>(q) / 10000.0);
+            // The grid point found may map to a share just above the current one; a rule
+            // meant to lower the share must never raise it.
+            if (SozialanteilExtern(KurvenFormel, intern) < ext) SetIntSozialanteil(intern);
+        }
+    }
+    return ok;
+}
+
+}  // namespace gem

@@ -1,0 +1,127 @@
+// The partner registry: single partner files for the address page, and the walks over all
+// partner files that count partners and write the partner lists.
+#include "engine/Gemeinhort.h"
+#include "engine/Gemeinhort_internal.h"
+#include "files/GemeinhortDaten.h"
+#include "files/Teilhaber.h"
+#include "foundations/GemKonst.h"
+#include "platform/Codec.h"
+#include "platform/TextFormen.h"
+
+namespace gem {
+
+namespace {
+
+// Name, dots up to column 40, amount: the amounts line up for every name of up to 40
+// characters.
+std::string ListenZeile(const std::string& name, Geld betrag) {
+    const int punkte = 40 - Zeichenzahl(name);
+    return name + std::string(punkte > 0 ? punkte : 0, '.') + BetragText(betrag);
+}
+
+}  // namespace
+
+bool TGemeinhort::TeilhaberExistiert(const std::string& name) const {
+    // A name that could reach outside the working directory names no partner at all.
+    if (!IstSichererName(name)) return false;
+    return FFs.Existiert(TeilhaberDatei(name));
+}
+
+bool TGemeinhort::TeilhaberOeffnen(const std::string& name) {
+    const std::string bereinigt = NameBereinigen(name);
+    // Such a name can name no file, so there is nothing to open; and a name the partner
+    // file could not hold would leave a file without its header.
+    if (!IstSichererName(bereinigt) || !IstAnsiDarstellbar(bereinigt)) return false;
+    const std::string datei = TeilhaberDatei(bereinigt);
+    const bool vorhanden = FFs.Existiert(datei);
+    TeilhaberWache::Loslassen(*this);
+    FTeilhaber = std::make_unique<TTeilhaber>(FFs, datei);
+    if (!vorhanden) FTeilhaber->Anlegen(bereinigt);
+    return true;
+}
+
+std::vector<std::string> TGemeinhort::GetAdresse() const {
+    if (!FTeilhaber) return {};
+    return FTeilhaber->GetAdresse();
+}
+
+std::string TGemeinhort::GetAdressfeld(const std::string& feld) const {
+    if (!FTeilhaber) return "";
+    return FTeilhaber->GetAdressfeld(feld);
+}
+
+bool TGemeinhort::SetAdressfeld(const std::string& feld, const std::string& wert,
+                                const std::string& tag) {
+    if (!FTeilhaber) return true;
+    // Refuse text the files cannot hold before anything changes, with a message naming the
+    // character, rather than after the partner file took it and the journal could not.
+    Utf8ZuAnsi(feld + wert + tag);
+    const bool ok = FTeilhaber->SetAdressfeld(feld, wert, tag);
+    Protokoll(FTeilhaber->FileName() + ":Adresse," + feld + "," + wert + "," + tag);
+    return ok;
+}
+
+bool TGemeinhort::TeilhaberSchliessen() {
+    if (!FTeilhaber) return false;
+    TeilhaberWache::Loslassen(*this);
+    return true;
+}
+
+Geld TGemeinhort::TeilhaberEinzahlung(const std::string& datei, const std::string& monat) {
+    TeilhaberWache t(*this, datei);
+    const Geld summe = t->GetEinzahlungMonat(monat);
+    t.Freigeben();
+    return summe;
+}
+
+std::int32_t TGemeinhort::TeilhaberZaehlen(int modus) {
+    const std::vector<std::string> dateien = TeilhaberDateien(FFs);
+    if (modus == 0) return static_cast<std::int32_t>(dateien.size());
+    if (modus != 1 && modus != 2) return 0;
+    const std::string monat = GetBuchungsmonat();
+    const Geld beitrag = GetBeitrag();
+    std::int32_t anzahl = 0;
+    for (const std::string& datei : dateien) {
+        const Geld eingezahlt = TeilhaberEinzahlung(datei, monat);
+        if ((modus == 1 && eingezahlt == beitrag) || (modus == 2 && eingezahlt < beitrag)) ++anzahl;
+    }
+    return anzahl;
+}
+
+void TGemeinhort::TeilhaberListe(std::vector<std::string>& liste) const {
+    for (const std::string& datei : TeilhaberDateien(FFs))
+        liste.push_back(TeilhaberAusDatei(datei));
+}
+
+void TGemeinhort::TeilhaberListeSchreiben(std::vector<std::string>& zeilen) {
+    const std::string monat = GetBuchungsmonat();
+    for (const std::string& datei : TeilhaberDateien(FFs))
+        zeilen.push_back(ListenZeile(TeilhaberAusDatei(datei), TeilhaberEinzahlung(datei, monat)));
+}
+
+void TGemeinhort::TeilhaberListeOffen(std::vector<std::string>& zeilen) {
+    const std::string monat = GetBuchungsmonat();
+    const Geld beitrag = GetBeitrag();
+    for (const std::string& datei : TeilhaberDateien(FFs)) {
+        const Geld eingezahlt = TeilhaberEinzahlung(datei, monat);
+        if (eingezahlt < beitrag)
+            zeilen.push_back(ListenZeile(TeilhaberAusDatei(datei), eingezahlt));
+    }
+}
+
+std::string TGemeinhort::TeilhaberListeDateiSchreiben(bool nurOffene) {
+    std::vector<std::string> zeilen;
+    zeilen.push_back((nurOffene ? "Liste der Teilhaber mit zu kleinem Beitrag. Datum: "
+                                : "Liste aller Teilhaber / Beitrag. Datum: ") +
+                     DatumZeitText(FUhr.Heute()));
+    zeilen.push_back("");
+    if (nurOffene)
+        TeilhaberListeOffen(zeilen);
+    else
+        TeilhaberListeSchreiben(zeilen);
+    zeilen.push_back("");
+    TextdateiSchreiben(FFs, TeilhaberListeDatei, zeilen);
+    return TeilhaberListeDatei;
+}
+
+}  // namespace gem

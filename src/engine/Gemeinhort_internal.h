@@ -1,0 +1,65 @@
+// Private helpers shared by the engine's source files: the fixed file names, the walk over
+// the partner files and the guard that keeps FTeilhaber empty between operations.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Gemeinhort.h"
+#include "files/Teilhaber.h"
+#include "foundations/Geld.h"
+
+namespace gem {
+
+inline const std::string HauptDatei = "A_Gemeinhort.gem";
+inline const std::string SicherungsBatch = "G654J76N.BAT";
+inline const std::string TransferBatch = "T633786A.BAT";
+inline const std::string TeilhaberMuster = "T_*.gem";
+inline const std::string TeilhaberListeDatei = "TeilhaberListe.txt";
+// A partner name needs this many characters before a deposit may create or book it.
+constexpr int MindestNamenslaenge = 4;
+
+inline std::string KassenDatei(const std::string& monat) {
+    return "A_Kassendaten" + monat + ".gem";
+}
+inline std::string JournalDatei(const std::string& monat) {
+    return "A_Kassendaten" + monat + ".buc";
+}
+
+// The partner files of the working directory in the order the listing delivers them.
+std::vector<std::string> TeilhaberDateien(const Dateisystem& fs);
+
+// A money value as Euros in the number form of the files and the journal («180», «12,5»).
+std::string BetragText(Geld betrag);
+
+// Number of characters (not bytes) of a UTF-8 text.
+int Zeichenzahl(const std::string& utf8);
+
+// Opens a partner file into FTeilhaber for the length of one operation. Freigeben() releases
+// it with write-back and lets a failed write reach the caller; when the operation ends by an
+// error instead, the destructor still releases it (write-back attempted, its own failure
+// swallowed so the first error is the one reported). Either way FTeilhaber is empty
+// afterwards, so no later call can reach a released object. A partner file still held from
+// TeilhaberOeffnen is released first, so its address changes are not lost.
+class TeilhaberWache {
+  public:
+    TeilhaberWache(TGemeinhort& g, const std::string& datei);
+    ~TeilhaberWache();
+    TeilhaberWache(const TeilhaberWache&) = delete;
+    TeilhaberWache& operator=(const TeilhaberWache&) = delete;
+
+    TTeilhaber& operator*() const { return *FG.FTeilhaber; }
+    TTeilhaber* operator->() const { return FG.FTeilhaber.get(); }
+
+    void Freigeben();
+
+    // Releases whatever FTeilhaber holds, with write-back; FTeilhaber is empty afterwards,
+    // also when the write fails (then the error is raised).
+    static void Loslassen(TGemeinhort& g);
+
+  private:
+    TGemeinhort& FG;
+};
+
+}  // namespace gem
