@@ -15,7 +15,7 @@
 namespace gem {
 
 class Starter {
-public:
+  public:
     virtual ~Starter() = default;
     // Runs the batch file `name` (relative to the working directory) hidden, not waiting
     // for the programs it starts. Failures of single steps are ignored, as a hidden batch
@@ -24,9 +24,13 @@ public:
 };
 
 // Carries out the steps through the Dateisystem; documents and programs are started with
-// ProgrammStarten.
+// ProgrammStarten. Paths in the lines may use "\" as separator and may be quoted ("...");
+// trailing points of path parts are dropped as Windows drops them ("md D:\sim\lauf1."
+// makes "lauf1"). "copy"/"move" need an existing target folder and skip missing sources.
+// "start X" with an "X.exe" that is not there opens the address that follows it, so the
+// fixed browser path of the help command falls back to the desktop's browser.
 class NativerStarter : public Starter {
-public:
+  public:
     explicit NativerStarter(Dateisystem& fs) : FFs(fs) {}
     void BatchAusfuehren(const std::string& name) override;
 
@@ -38,13 +42,22 @@ public:
     // Opens a document or address with the desktop's opener.
     virtual bool DokumentOeffnen(const std::string& ziel, const std::string& verzeichnis);
 
-protected:
+  protected:
+    // Folder of the running program, where its companion programs (the chart program) lie;
+    // a batch line naming "Name.exe" that is not in the batch's folder starts "Name" from here.
+    virtual std::string ProgrammOrdner() const;
+
     Dateisystem& FFs;
+
+  private:
+    void Schritt(const std::string& zeile, std::string& ordner);
+    void KopierenOderVerschieben(const std::vector<std::string>& teile, bool verschieben,
+                                 const std::string& ordner);
 };
 
 // For tests: records each batch run with the lines of the batch file at that moment.
 class AufzeichnenderStarter : public Starter {
-public:
+  public:
     struct Lauf {
         std::string Datei;
         std::vector<std::string> Zeilen;
@@ -53,7 +66,7 @@ public:
     void BatchAusfuehren(const std::string& name) override;
     std::vector<Lauf> Laeufe;
 
-private:
+  private:
     Dateisystem& FFs;
 };
 
