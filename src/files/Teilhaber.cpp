@@ -1,6 +1,7 @@
 #include "files/Teilhaber.h"
 
 #include <cmath>
+#include <limits>
 
 #include "files/Dateiwerte_internal.h"
 #include "foundations/GemAlgorithmen.h"
@@ -37,6 +38,11 @@ Geld Monatssumme(const TRollMemIniFile& d, const std::string& abschnitt, const s
         summe += static_cast<long double>(d.ReadFloat(abschnitt, k, 0.0)) * 10000.0L;
         summe = std::nearbyintl(summe);
     }
+    // Hand-edited absurd amounts must not make the conversion undefined.
+    if (std::isnan(summe)) return 0;
+    constexpr long double grenze = 9223372036854775807.0L;
+    if (summe >= grenze) return std::numeric_limits<Geld>::max();
+    if (summe < -grenze) return std::numeric_limits<Geld>::min();
     return static_cast<Geld>(summe);
 }
 
