@@ -197,6 +197,10 @@ struct AuswahlFall {
     bool (*Gewirkt)(AutobuchungTest&);
 };
 
+void PrintTo(const AuswahlFall& f, std::ostream* os) {
+    *os << "«" << f.Zeile << "»";
+}
+
 class AutobuchungAuswahl : public AutobuchungTest,
                            public ::testing::WithParamInterface<std::tuple<AuswahlFall, bool>> {};
 
@@ -258,6 +262,7 @@ TEST_F(AutobuchungTest, FehlerhafteZeileBeendetDenLaufAnDieserZeile) {
         TextdateiSchreiben(Posix, "fehler.aut",
                            {"# erst eine Buchung", "Einzahlg,Mueller_Hans,180", f.Zeile,
                             "Einzahlg,Schmidt_Anna,180"});
+        const int verborgen = Info.Verborgen;
         try {
             G().Autobuchung(Verz / "fehler.aut", 31);
             ADD_FAILURE() << "kein Fehler";
@@ -269,13 +274,13 @@ TEST_F(AutobuchungTest, FehlerhafteZeileBeendetDenLaufAnDieserZeile) {
             EXPECT_THAT(e.Ursache(), HasSubstr(f.Ursache));
         }
         EXPECT_FALSE(G().IstAutomatik());
+        EXPECT_EQ(Info.Verborgen, verborgen + 1);
         // The line before the error took effect, the line after it did not.
         EXPECT_TRUE(Existiert("T_Mueller_Hans.gem"));
         EXPECT_FALSE(Existiert("T_Schmidt_Anna.gem"));
         EXPECT_FALSE(Existiert("Transfers.tra"));
         EXPECT_EQ(G().GetBuchungsmonat(), "200606");
     }
-    EXPECT_EQ(Info.Verborgen, 1);
 }
 
 TEST_F(AutobuchungTest, FehlerEinerBuchungNenntDieZeileUndSchaltetDenLaufAb) {

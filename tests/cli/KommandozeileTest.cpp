@@ -1,0 +1,142 @@
+// gemeinhort-cli in-process: exit codes, the replay's progress and error report, the status,
+// and that a fixed "today" makes two runs of one script produce the same files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Kommandozeile.h"
+#include "common/TempVerzeichnis.h"
+#include "platform/Dateisystem.h"
+
+namespace gem::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+struct Ergebnis {
+    int Code;
+    std::string Aus;
+    std::string Fehler;
+};
+
+Ergebnis Cli(const std::vector<std::string>& argumente, bool terminal = false) {
+    std::ostringstream aus, fehler;
+    const int code = Kommandozeile(argumente, aus, fehler, terminal);
+    return {code, aus.str(), fehler.str()};
+}
+
+class KommandozeileTest : public ::testing::Test {
+  protected:
+    KommandozeileTest() : Posix(Verz.Pfad()) {}
+
+    // The short example without its last record, the simulation store, which would move
+    // the pact away (and start the chart program).
+    std::string KurzbeispielOhneStoreSim() {
+        auto zeilen = TextdateiLesen(Posix, std::string(GEM_EXAMPLES) + "/Kurzbeispiel.aut");
+        EXPECT_TRUE(zeilen);
+        while (!zeilen->empty() && zeilen->back().empty()) zeilen->pop_back();
+        EXPECT_EQ(zeilen->back(), "StoreSim");
+        zeilen->pop_back();
+        TextdateiSchreiben(Posix, "kurz.aut", *zeilen);
+        return Verz / "kurz.aut";
+    }
+
+    TempVerzeichnis Verz;
+    PosixDateisystem Posix;
+};
+
+TEST_F(KommandozeileTest, HilfeUndFalscheAufrufe) {
+    Ergebnis hilfe = Cli({"--help"});
+    EXPECT_EQ(hilfe.Code, CliErfolg);
+    EXPECT_THAT(hilfe.Aus, HasSubstr("gemeinhort-cli [--dir VERZEICHNIS]"));
+    EXPECT_THAT(hilfe.Aus, HasSubstr("--heute TT.MM.JJJJ"));
+
+    for (const std::vector<std::string>& falsch :
+         std::vector<std::vector<std::string>>{{},
+                                               {"replay"},
+                                               {"status", "zuviel"},
+                                               {"--dir"},
+                                               {"--heute", "31.02.2006", "status"},
+                                               {"--unbekannt", "status"}}) {
+        Ergebnis e = Cli(falsch);
+        EXPECT_EQ(e.Code, CliAufruf) << ::testing::PrintToString(falsch);
+        EXPECT_THAT(e.Fehler, HasSubstr("gemeinhort-cli --help"));
+    }
+}
+
+TEST_F(KommandozeileTest, ReplayDesKurzbeispielsUndStatus) {
+    const std::string skript = KurzbeispielOhneStoreSim();
+    const std::string daten = Verz / "neu/daten";  // created by the replay
+    Ergebnis r = Cli({"--dir", daten, "--heute", "19.06.2006", "replay", skript});
+    EXPECT_EQ(r.Code, CliErfolg) << r.Fehler;
+    EXPECT_THAT(r.Fehler, IsEmpty());
+    EXPECT_THAT(r.Aus, HasSubstr("Monat 200606 abgeschlossen (1, Zeile 23 von 53)\n"));
+    EXPECT_THAT(r.Aus, HasSubstr("Monat 200608 abgeschlossen (3,"));
+    EXPECT_THAT(r.Aus, HasSubstr("Autobuchung beendet: 3 Monate abgeschlossen."));
+    EXPECT_THAT(r.Aus, Not(HasSubstr("\r")));
+
+    Ergebnis s = Cli({"--dir", daten, "status"});
+    EXPECT_EQ(s.Code, CliErfolg) << s.Fehler;
+    EXPECT_THAT(s.Aus, HasSubstr("Buchungsmonat:     200609\n"));
+    EXPECT_THAT(s.Aus, HasSubstr("Eingangsbuchungen: 0\n"));
+    EXPECT_THAT(s.Aus, HasSubstr("Ausgangsbuchungen: 0\n"));
+    EXPECT_THAT(s.Aus, ::testing::MatchesRegex("(.|\n)*Kasse: +-?[0-9.]+,[0-9][0-9] €\n(.|\n)*"));
+    EXPECT_THAT(s.Aus, ::testing::MatchesRegex("(.|\n)*Sozialanteil %: +[0-9]+,[0-9][0-9]\n"));
+}
+
+TEST_F(KommandozeileTest, FesterTagGibtGleicheDateien) {
+    const std::string skript = KurzbeispielOhneStoreSim();
+    for (const char* d : {"a", "b"})
+        ASSERT_EQ(Cli({"--dir", Verz / d, "--heute", "01.09.2006", "replay", skript}).Code, 0);
+    std::vector<std::string> dateien = Posix.Auflisten("a", "*");
+    EXPECT_EQ(dateien, Posix.Auflisten("b", "*"));
+    EXPECT_GT(dateien.size(), 8u);
+    for (const std::string& datei : dateien)
+        EXPECT_EQ(Posix.Lesen("a/" + datei), Posix.Lesen("b/" + datei)) << datei;
+}
+
+TEST_F(KommandozeileTest, FortschrittAmTerminalInEinerZeile) {
+    const std::string skript = KurzbeispielOhneStoreSim();
+    Ergebnis r = Cli({"--dir", Verz / "d", "replay", skript}, true);
+    EXPECT_EQ(r.Code, CliErfolg) << r.Fehler;
+    EXPECT_THAT(r.Aus, HasSubstr("\rMonat 200607 abgeschlossen, 2 Monate, Zeile 37 von 53 (69 %)"));
+}
+
+TEST_F(KommandozeileTest, FehlerNenntDieSkriptzeile) {
+    TextdateiSchreiben(Posix, "fehler.aut",
+                       {"NeuPakt,x.01,01.06.2006,180,0.5,2,0.207,0.65,3000,-300",
+                        "Einzahlg,Mueller_Hans,180", "Datum,31.06.2006"});
+    Ergebnis r = Cli({"--dir", Verz / "d", "replay", Verz / "fehler.aut"});
+    EXPECT_EQ(r.Code, CliFehler);
+    EXPECT_THAT(r.Fehler, HasSubstr("Zeile 3"));
+    EXPECT_THAT(r.Fehler, HasSubstr("«Datum,31.06.2006»"));
+    EXPECT_THAT(r.Fehler, HasSubstr("kein gültiges Datum"));
+    // Every line before it has taken effect.
+    EXPECT_TRUE(Posix.Existiert("d/T_Mueller_Hans.gem"));
+}
+
+TEST_F(KommandozeileTest, FehlendesSkriptLegtNichtsAn) {
+    Ergebnis r = Cli({"--dir", Verz / "d", "replay", Verz / "fehlt.aut"});
+    EXPECT_EQ(r.Code, CliFehler);
+    EXPECT_THAT(r.Fehler, HasSubstr("fehlt.aut"));
+    EXPECT_FALSE(Posix.Existiert("d"));
+
+    Ergebnis s = Cli({"--dir", Verz / "d", "status"});
+    EXPECT_EQ(s.Code, CliFehler);
+    EXPECT_THAT(s.Fehler, HasSubstr("existiert nicht"));
+}
+
+TEST_F(KommandozeileTest, StatusOhnePakt) {
+    Ergebnis s = Cli({"--dir", Verz.Pfad(), "status"});
+    EXPECT_EQ(s.Code, CliErfolg);
+    EXPECT_THAT(s.Aus, HasSubstr("ist kein Pakt angelegt"));
+}
+
+}  // namespace
+}  // namespace gem::test
