@@ -190,7 +190,9 @@ class TGemeinhort {
                           const std::string& monat);
     void TransferRechnungen(std::vector<std::string>& zeilen, const std::string& monat);
     void TransferAustritt(std::vector<std::string>& zeilen, const std::string& datei);
-    void TransferAustritte(std::vector<std::string>& zeilen);
+    // Also lists the partners who left in `monat` (files "X_*.gem"), whose files are
+    // renamed at the exit and so no longer match the active-partner pattern.
+    void TransferAustritte(std::vector<std::string>& zeilen, const std::string& monat);
     void TransfersAnzeigen();
     void Sicherung(const std::string& monat);
 
@@ -213,6 +215,9 @@ class TGemeinhort {
     // Holds FTeilhaber for one operation and releases it (written back) when the operation
     // ends, also by an error; see Gemeinhort_internal.h.
     friend class TeilhaberWache;
+    // Puts the data files and the open month back when a close, a discard or an exit fails
+    // half-way; see Gemeinhort_Ruecksicherung.h.
+    friend class Ruecksicherung;
 
     // Appends one line to the open month's journal; nothing while no journal is open.
     void Protokoll(const std::string& zeile);

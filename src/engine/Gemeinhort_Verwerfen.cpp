@@ -1,0 +1,108 @@
+// Discarding the open booking month: its bookings leave the partner files, its cash file is
+// moved aside under a dated name, and the month before is open again with the contract
+// values it had.
+//
+// All or nothing: the rename, the one step that fails for ordinary reasons (the month was
+// discarded today already), is checked before the first change, and any later failure puts
+// the files back as the close does.
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Gemeinhort.h"
+#include "engine/Gemeinhort_Ruecksicherung.h"
+#include "engine/Gemeinhort_internal.h"
+#include "files/GemeinhortDaten.h"
+#include "files/Kasse.h"
+#include "files/Teilhaber.h"
+#include "foundations/Buchungslog.h"
+#include "foundations/GemKonst.h"
+#include "platform/TextFormen.h"
+
+namespace gem {
+
+namespace {
+
+// The close of `vormonat` added each partner's shortfall of that month to the open sum; a
+// second close after the discard adds it again, so the discard takes it back out. Only
+// partners whose file saw that close (it stored their capital share of the month) had it
+// added.
+void OffeneSummenZuruecknehmen(TTeilhaber& t, const std::string& vormonat, Geld beitrag) {
+    if (!t.ValueExists("Kapitalanteil", vormonat)) return;
+    const Geld fehlbetrag = beitrag - t.GetEinzahlungMonat(vormonat);
+    if (fehlbetrag <= 0) return;
+    t.SetSummeOffen(std::max<Geld>(t.GetSummeOffen() - fehlbetrag, 0));
+}
+
+}  // namespace
+
+bool TGemeinhort::MonatVerwerfen(const std::string& monat) {
+    if (!FKasse) return false;
+    if (monat != GetBuchungsmonat()) return false;
+
+    const std::string vormonat = Vormonat(monat);
+    const std::string datei = KassenDatei(monat);
+    std::string tag = DatumZeitText(FUhr.Heute());
+    tag.erase(std::remove(tag.begin(), tag.end(), '.'), tag.end());
+    const std::string ziel = datei + tag;
+    if (FFs.Existiert(ziel))
+        throw DateiFehler("Der Monat " + monat + " kann heute nicht verworfen werden: die Datei „" +
+                          ziel +
+                          "“ besteht bereits (der Monat wurde heute schon einmal verworfen). "
+                          "Es wurde nichts verändert.");
+    if (!FFs.Existiert(datei))
+        throw DateiFehler("Der Monat " + monat + " kann nicht verworfen werden: die Kassendatei „" +
+                          datei + "“ fehlt. Es wurde nichts verändert.");
+
+    Ruecksicherung sicherung(*this);
+    sicherung.Merken(HauptDatei);
+    sicherung.Merken(datei);
+    sicherung.Merken(ziel);
+    sicherung.Merken(KassenDatei(vormonat));
+    sicherung.MerkenMuster(TeilhaberMuster);
+    sicherung.EntfernenWennNeu(JournalDatei(vormonat));
+
+    // The discarded month's journal closes only when the discard has succeeded.
+    std::unique_ptr<TBuchungslog> log = std::move(FLog);
+    try {
+        BuchungenVerwerfen(monat, BaAlle);
+        FKasse->Abschliessen(monat, FUhr.Heute());
+        DateiUmbenennen(datei, ziel);
+        SetBuchungsmonat(vormonat);
+        MonatOeffnen(vormonat, FUhr.Heute());
+        if (!FKasse)
+            throw DateiFehler("Der Monat „" + vormonat + "“ konnte nicht wieder eröffnet werden, " +
+                              "weil „" + HauptDatei + "“ fehlt.");
+        // Opening has just initialised the closed month again. With its closing mark left in
+        // place every later program start would initialise it once more and wipe the
+        // bookings made since.
+        if (FKasse->IstAbgeschlossen()) {
+            FKasse->DeleteKey("Kopfdaten", "ABGESCHLOSSEN");
+            FKasse->UpdateFile();
+        }
+
+        // The contribution that close used, before its history section goes.
+        const double beitragHistorie = FDaten->ReadFloat("Monat" + vormonat, "Beitrag", FehltWert);
+        if (!FDaten->MonatZuruecksetzen(vormonat))
+            throw DateiFehler("Die Vertragswerte des Monats " + vormonat + " konnten nicht nach „" +
+                              HauptDatei + "“ zurückgeschrieben werden.");
+        const Geld beitrag = beitragHistorie != FehltWert
+                                 ? GeldAusEuro(static_cast<long double>(beitragHistorie))
+                                 : FDaten->GetBeitrag();
+        for (const std::string& teilhaber : TeilhaberDateien(FFs)) {
+            TeilhaberWache t(*this, teilhaber);
+            OffeneSummenZuruecknehmen(*t, vormonat, beitrag);
+            t.Freigeben();
+        }
+    } catch (const std::exception& e) {
+        const std::string rest = sicherung.Zurueck(monat, std::move(log));
+        std::string meldung = "Der Monat " + monat + " konnte nicht verworfen werden: " + e.what();
+        meldung += rest.empty()
+                       ? " Es wurde nichts verändert, der Monat " + monat + " ist weiter offen."
+                       : " Nicht alles ließ sich wiederherstellen: " + rest;
+        throw std::runtime_error(meldung);
+    }
+    log.reset();
+    return true;
+}
+
+}  // namespace gem
