@@ -13,6 +13,7 @@
 
 #include "common/TempVerzeichnis.h"
 #include "engine/Gemeinhort.h"
+#include "files/Kasse.h"
 #include "foundations/Geld.h"
 #include "foundations/RollMemIniFile.h"
 #include "platform/Dateisystem.h"
@@ -46,6 +47,31 @@ class EngineFixture : public ::testing::Test {
         std::string meldung;
         G().PaktAnlegen("core B.01", meldung, start, 1800000, 5000, 20000, 0.207, 0.65, 30000000,
                         -3000000);
+    }
+
+    // Makes `monat` the open booking month with a cash file whose previous month closed at
+    // `vormonatsbestand`, as a close would leave it, without running the close.
+    void MonatAufschlagen(const std::string& monat, Geld vormonatsbestand) {
+        {
+            TKasse k(Posix, "A_Kassendaten" + monat + ".gem");
+            k.Eroeffnen(monat, Zeit.Heute(), G().GetBeitrag(), G().GetHonorarEingangsbuchung(),
+                        G().GetHonorarRechnungsbuchung(), vormonatsbestand);
+            k.Freigeben();
+        }
+        G().SetBuchungsmonat(monat);
+        G().SetIntSozialanteil(G().GetIntSozialanteil());  // writes the month to disk
+        G().MonatOeffnen(monat, Zeit.Heute());
+    }
+
+    // Only the first write `operation` on a name matching `muster` fails; later ones pass,
+    // as after a passing disk hiccup.
+    void EinmalFehler(const std::string& operation, const std::string& muster) {
+        auto schon = std::make_shared<bool>(false);
+        Fs.FehlerWenn([=](const std::string& op, const std::string& name) {
+            if (*schon || op != operation || !PasstZuMuster(name, muster)) return false;
+            *schon = true;
+            return true;
+        });
     }
 
     static Geld Euro(long double euro) { return GeldAusEuro(euro); }
