@@ -1,0 +1,321 @@
+#include "ui/DemokratForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "foundations/GemAlgorithmen.h"
+#include "foundations/GemKonst.h"
+#include "ui/Memo.h"
+#include "ui/Programm.h"
+#include "ui/Zahlform.h"
+
+namespace gem {
+
+namespace {
+
+// The identification of this booking program in the contract records.
+constexpr const char* ProgrammKennung = "core B.01";
+
+// Larger amounts have no money value (a count of 1/10000 Euro in 64 bits).
+constexpr double GroessterBetrag = 900'000'000'000'000.0;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Money as the dialog shows it: Euros with the currency's two decimals.
+QString GeldFeld(Geld g) {
+    return Q(FestkommaText(static_cast<long double>(g) / 10000, 8, 2));
+}
+QString AnteilFeld(double a) {
+    return Q(FestkommaText(a, 8, 2));
+}
+
+}  // namespace
+
+TDemokratForm::TDemokratForm(Programm& programm, QWidget* parent)
+    : QDialog(parent), FProgramm(programm) {
+    setObjectName("DemokratForm");
+    setWindowTitle("demokratische Anpassung");
+    setModal(false);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName("Panel1");
+    auto* raster = new QGridLayout;
+    raster->setHorizontalSpacing(12);
+    raster->setColumnStretch(1, 1);
+    auto zeile = [&](int r, const char* labName, QLabel*& lab, const char* edName, QLineEdit*& ed) {
+        lab = new QLabel(panel);
+        lab->setObjectName(labName);
+        ed = new QLineEdit(panel);
+        ed->setObjectName(edName);
+        lab->setBuddy(ed);
+        raster->addWidget(lab, r, 0);
+        raster->addWidget(ed, r, 1);
+    };
+    zeile(0, "LabMon", LabMon, "EdMon", EdMon);
+    zeile(1, "Label1", Label1, "Edit1", Edit1);
+    zeile(2, "Label2", Label2, "Edit2", Edit2);
+    zeile(3, "Label3", Label3, "Edit3", Edit3);
+    zeile(4, "LbSoz", LbSoz, "EdSoz", EdSoz);
+    zeile(5, "Label4", Label4, "Edit4", Edit4);
+    zeile(6, "Label5", Label5, "Edit5", Edit5);
+    zeile(7, "Label6", Label6, "Edit6", Edit6);
+
+    MemAdresse = new QPlainTextEdit(panel);
+    MemAdresse->setObjectName("MemAdresse");
+    BtnDataOK = new QPushButton("neue Daten übernehmen [Ctrl][W]", panel);
+    BtnDataOK->setObjectName("BtnDataOK");
+    BtnDataOK->setAutoDefault(false);
+    BtnDataOK->setDefault(false);
+
+    auto* spalte = new QVBoxLayout(panel);
+    spalte->addLayout(raster);
+    spalte->addWidget(MemAdresse, 1);
+    spalte->addWidget(BtnDataOK);
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->addWidget(panel);
+
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Edit4);
+    setTabOrder(Edit4, Edit5);
+    setTabOrder(Edit5, Edit6);
+    setTabOrder(Edit6, BtnDataOK);
+    setTabOrder(BtnDataOK, MemAdresse);
+    setTabOrder(MemAdresse, EdMon);
+    setTabOrder(EdMon, EdSoz);
+
+    connect(BtnDataOK, &QPushButton::clicked, this, [this] { BtnDataOKClick(); });
+    // The dialog sees every key before its fields do.
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TDemokratForm::~TDemokratForm() {
+    qApp->removeEventFilter(this);
+}
+
+void TDemokratForm::FormCreate() {
+    resize(430, 465);
+    MemAdresse->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemAdresse->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemAdresse->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TDemokratForm::NurLesen(QLineEdit* feld) {
+    feld->setReadOnly(true);
+    QPalette p = feld->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
+    p.setColor(QPalette::Text, p.color(QPalette::ToolTipText));
+    feld->setPalette(p);
+}
+
+void TDemokratForm::FormActivate() {
+    FProgramm.Dlg.Sicher([this] {
+        TGemeinhort& g = FProgramm.EngineErzeugen();
+        const bool angelegt = g.IstAngelegt();
+        LabMon->setText("Startmonat");
+        EdMon->setText(Q(DatumZuVertragsmonat(FProgramm.Heute())));
+        if (angelegt) NurLesen(EdMon);
+        Label1->setText("Beitrag");
+        Edit1->setText(GeldFeld(g.GetBeitrag()));
+        Label2->setText("HonorarEingangsbuchung");
+        Edit2->setText(GeldFeld(g.GetHonorarEingangsbuchung()));
+        Label3->setText("HonorarRechnungsbuchung");
+        Edit3->setText(GeldFeld(g.GetHonorarRechnungsbuchung()));
+        // Captioned as the internal share, but the partners agree on the share they see.
+        LbSoz->setText("IntSozialanteil");
+        EdSoz->setText(AnteilFeld(g.GetExtSozialanteil()));
+        if (angelegt) NurLesen(EdSoz);
+        Label4->setText("Daempfung");
+        Edit4->setText(AnteilFeld(g.GetDaempfung()));
+        Label5->setText("Grundsicherung");
+        Edit5->setText(GeldFeld(g.GetGrundsicherung()));
+        Label6->setText("LimitVirtSumme");
+        Edit6->setText(GeldFeld(g.GetLimitVirtSumme()));
+        ZeigAnwalt();
+    });
+}
+
+void TDemokratForm::InitMemoAnwalt() {
+    MemoSetzen(MemAdresse, {"Name=;", "Land=;", "PLZ=;", "Stadt=;", "Straße=;", "No.=;", "Tel.=;",
+                            "Fax.=;", "eMail=;"});
+}
+
+void TDemokratForm::ZeigAnwalt() {
+    InitMemoAnwalt();
+    MemAdresse->setFocus();
+    TGemeinhort& g = *FProgramm.Gemeinhort;
+    std::vector<std::string> zeilen = MemoZeilen(MemAdresse);
+    for (const std::string& feld : g.AnwaltFelder()) {
+        if (std::find(zeilen.begin(), zeilen.end(), feld + "=;") == zeilen.end())
+            zeilen.push_back(feld + "=;");
+    }
+    std::string text;
+    for (const std::string& z : zeilen) text += z + "\n";
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        const std::string k = MemoSchluessel(zeilen[i]);
+        if (k.empty()) continue;
+        const std::string v = g.GetAnwalt(k);
+        if (v.empty()) continue;
+        const auto pos = text.find(k + "=;");
+        if (pos != std::string::npos) text.replace(pos, k.size() + 2, k + "=" + v + ";");
+    }
+    if (!text.empty()) text.pop_back();
+    MemAdresse->setPlainText(Q(text));
+}
+
+void TDemokratForm::AnwaltSpeichern() {
+    TGemeinhort& g = *FProgramm.Gemeinhort;
+    const std::string tag = DatumZuTag(FProgramm.Heute());
+    for (const std::string& zeile : MemoZeilen(MemAdresse)) {
+        // A line without a key (none, or "=" first) names no field that could be stored.
+        const std::string k = MemoSchluessel(zeile);
+        if (k.empty()) continue;
+        const std::string v = MemoWert(MemAdresse, k);
+        if (!v.empty()) g.SetAnwalt(k, v, tag);
+    }
+}
+
+void TDemokratForm::DatenUebernehmen() {
+    auto lies = [](QLineEdit* e) { return LiesGleitkomma(e->text().toStdString()); };
+    const double beitrag = lies(Edit1);
+    const double honorarEin = lies(Edit2);
+    const double honorarRech = lies(Edit3);
+    const double soz = lies(EdSoz);
+    const double daempfung = lies(Edit4);
+    const double grundsicherung = lies(Edit5);
+    const double limit = lies(Edit6);
+
+    TGemeinhort& g = FProgramm.EngineErzeugen();
+    const bool angelegt = g.IstAngelegt();
+
+    // Values that cannot be meant are refused before the question, so nothing is written.
+    auto nachricht = [this](const std::string& t) { FProgramm.Dlg.Nachricht(t); };
+    if (beitrag < 0) return nachricht("Der Beitrag darf nicht negativ sein.");
+    if (honorarEin < 0) return nachricht("Das Honorar je Eingangsbuchung darf nicht negativ sein.");
+    if (honorarRech < 0)
+        return nachricht("Das Honorar je Rechnungsbuchung darf nicht negativ sein.");
+    if (!angelegt && !(soz >= 0 && soz <= 1))
+        return nachricht(
+            "Der Sozialanteil muss zwischen 0 und 1 liegen (0,5 bedeutet 50 %, nicht 50).");
+    if (!(daempfung >= 0 && daempfung <= 1))
+        return nachricht(
+            "Die Dämpfung muss zwischen 0 und 1 liegen (0,65 bedeutet 65 %, nicht 65).");
+    const std::pair<double, const char*> betraege[] = {{beitrag, "Beitrag"},
+                                                       {honorarEin, "HonorarEingangsbuchung"},
+                                                       {honorarRech, "HonorarRechnungsbuchung"},
+                                                       {grundsicherung, "Grundsicherung"},
+                                                       {limit, "LimitVirtSumme"}};
+    for (const auto& [wert, name] : betraege) {
+        if (std::fabs(wert) > GroessterBetrag)
+            return nachricht(std::string("Der Wert für ") + name + " ist zu groß.");
+    }
+
+    const Geld gBeitrag = GeldAusEuro(beitrag);
+    const Geld gHonorarEin = GeldAusEuro(honorarEin);
+    const Geld gHonorarRech = GeldAusEuro(honorarRech);
+    const Geld gGrund = GeldAusEuro(grundsicherung);
+    const Geld gLimit = GeldAusEuro(limit);
+    const double intSoz = SozialanteilIntern(soz);
+    const DatumZeit heute = FProgramm.Heute();
+
+    if (angelegt) {
+        if (FProgramm.Dlg.Frage("Ergänzungsvertrag eintragen?", "Ergänzungsvertrag")) {
+            g.VertragErgaenzen(ProgrammKennung, heute, gBeitrag, gHonorarEin, gHonorarRech,
+                               GeldAusEuro(daempfung), gGrund, gLimit);
+            AnwaltSpeichern();
+        }
+    } else {
+        if (FProgramm.Dlg.Frage("Diese Startdaten eintragen?", "neuen Pakt anlegen")) {
+            std::string meldung;
+            g.PaktAnlegen(ProgrammKennung, meldung, heute, gBeitrag, gHonorarEin, gHonorarRech,
+                          intSoz, daempfung, gGrund, gLimit);
+            AnwaltSpeichern();
+        }
+    }
+    close();
+}
+
+void TDemokratForm::BtnDataOKClick() {
+    FProgramm.Dlg.Sicher([this] { DatenUebernehmen(); });
+}
+
+bool TDemokratForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (key == Qt::Key_W && (modifiers & Qt::ControlModifier)) {
+        FProgramm.Dlg.Sicher([this] { DatenUebernehmen(); });
+        return true;
+    }
+    return false;
+}
+
+void TDemokratForm::FormClose() {
+    FormDeactivate();
+}
+
+void TDemokratForm::FormDeactivate() {
+    if (FProgramm.HauptFenster) {
+        FProgramm.HauptFenster->activateWindow();
+        FProgramm.HauptFenster->setFocus();
+    }
+}
+
+bool TDemokratForm::IstEigenesFenster(QWidget* w) const {
+    // A message window or file dialog opened from this dialog.
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (p == this) return true;
+    return false;
+}
+
+bool TDemokratForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowDeactivate) {
+        QWidget* neu = QApplication::activeWindow();
+        // Another program taking over, or one of the dialog's own message windows, is no
+        // switch inside the program; the main window (or the info window) is.
+        FNeuFuellen = neu && neu != this && !IstEigenesFenster(neu) && !neu->isModal();
+    }
+    const bool r = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate && FNeuFuellen) {
+        FNeuFuellen = false;
+        FormActivate();
+    }
+    return r;
+}
+
+void TDemokratForm::showEvent(QShowEvent* e) {
+    FNeuFuellen = true;
+    QDialog::showEvent(e);
+}
+
+bool TDemokratForm::eventFilter(QObject* ziel, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && isVisible()) {
+        auto* w = qobject_cast<QWidget*>(ziel);
+        if (w && w->window() == this) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (FormKeyDown(k->key(), k->modifiers())) return true;
+        }
+    }
+    return QDialog::eventFilter(ziel, e);
+}
+
+void TDemokratForm::closeEvent(QCloseEvent* e) {
+    QDialog::closeEvent(e);
+    FormClose();
+}
+
+}  // namespace gem

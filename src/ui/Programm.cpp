@@ -1,0 +1,41 @@
+#include "ui/Programm.h"
+
+#include "ui/InfoForm.h"
+
+namespace gem {
+
+Programm::Programm(Dateisystem& fs, const Uhr& uhr, Starter& starter, Dialoge& dialoge,
+                   const std::string& programmOrdner)
+    : Fs(fs),
+      Zeit(uhr),
+      BatchStarter(starter),
+      Dlg(dialoge),
+      Doku(fs, starter, dialoge, programmOrdner) {}
+
+Programm::~Programm() {
+    if (Gemeinhort) Gemeinhort->SetFortschritt(nullptr);
+}
+
+TGemeinhort& Programm::EngineErzeugen() {
+    if (!Gemeinhort) {
+        Gemeinhort = std::make_unique<TGemeinhort>(Fs, Zeit, BatchStarter);
+        Gemeinhort->SetFortschritt(InfoForm);
+    }
+    return *Gemeinhort;
+}
+
+void Programm::EngineFreigeben() {
+    if (!Gemeinhort) return;
+    // Empty the reference first: a window refreshing during the release must not reach an
+    // engine that is half gone.
+    std::unique_ptr<TGemeinhort> engine = std::move(Gemeinhort);
+    engine->SetFortschritt(nullptr);
+    engine->Freigeben();
+}
+
+void Programm::SetInfoForm(TInfoForm* info) {
+    InfoForm = info;
+    if (Gemeinhort) Gemeinhort->SetFortschritt(info);
+}
+
+}  // namespace gem
