@@ -1,0 +1,628 @@
+#include "ui/GemBuchungForm.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "platform/TextFormen.h"
+#include "ui/Dokumente.h"
+#include "ui/GemBuchungForm_internal.h"
+#include "ui/Programm.h"
+#include "ui/Zahlform.h"
+
+namespace gem {
+
+using ui::Q;
+using ui::S;
+
+namespace {
+
+constexpr int ReiterBreite = 146;
+constexpr int ReiterProZeile = 4;
+
+template <class T>
+T* Benannt(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLabel* Wertlabel(const char* name) {
+    auto* l = Benannt(new QLabel(QStringLiteral("---")), name);
+    l->setMinimumWidth(90);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QComboBox* Teilhaberbox(const char* name) {
+    auto* cb = Benannt(new QComboBox, name);
+    cb->setEditable(true);
+    // A typed name must never turn into a list entry: the list shows the partner files only.
+    cb->setInsertPolicy(QComboBox::NoInsert);
+    cb->setMinimumWidth(200);
+    return cb;
+}
+
+QPlainTextEdit* Memo(const char* name) {
+    auto* m = Benannt(new QPlainTextEdit, name);
+    m->setPlainText(QString::fromLatin1(name));
+    return m;
+}
+
+QFrame* Linie() {
+    auto* f = new QFrame;
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
+}
+
+QLabel* Beschriftung(const QString& text) {
+    return new QLabel(text);
+}
+
+}  // namespace
+
+TGemBuchungForm::TGemBuchungForm(Programm& programm, QWidget* parent)
+    : QWidget(parent), FP(programm) {
+    FP.HauptFenster = this;
+    Aufbauen();
+    FormCreate();
+}
+
+TGemBuchungForm::~TGemBuchungForm() {
+    if (FP.HauptFenster == this) FP.HauptFenster = nullptr;
+}
+
+TGemeinhort* TGemBuchungForm::Engine() const {
+    return FP.Gemeinhort.get();
+}
+DatumZeit TGemBuchungForm::Heute() const {
+    return FP.Heute();
+}
+Dialoge& TGemBuchungForm::Dlg() const {
+    return FP.Dlg;
+}
+
+// --- Building the window ------------------------------------------------------------------
+
+void TGemBuchungForm::SeiteHinzufuegen(QWidget* seite, const QString& titel) {
+    auto* knopf = new QPushButton(titel);
+    knopf->setCheckable(true);
+    knopf->setMinimumWidth(ReiterBreite);
+    knopf->setFocusPolicy(Qt::TabFocus);
+    knopf->setObjectName(seite->objectName() + QStringLiteral("_Reiter"));
+    const int nr = FSeiten->addWidget(seite);
+    FReiter->addButton(knopf, nr);
+    auto* gitter = static_cast<QGridLayout*>(PageControl1->layout()->itemAt(0)->layout());
+    gitter->addWidget(knopf, nr / ReiterProZeile, nr % ReiterProZeile);
+}
+
+void TGemBuchungForm::Aufbauen() {
+    auto* haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(8, 8, 8, 8);
+    haupt->setSpacing(8);
+
+    PageControl1 = Benannt(new QWidget, "PageControl1");
+    auto* pcLayout = new QVBoxLayout(PageControl1);
+    pcLayout->setContentsMargins(0, 0, 0, 0);
+    pcLayout->setSpacing(0);
+    auto* reiterGitter = new QGridLayout;
+    reiterGitter->setSpacing(2);
+    pcLayout->addLayout(reiterGitter);
+    FSeiten = new QStackedWidget;
+    FSeiten->setFrameShape(QFrame::StyledPanel);
+    pcLayout->addWidget(FSeiten, 1);
+    FReiter = new QButtonGroup(this);
+    FReiter->setExclusive(true);
+
+    SeiteHinzufuegen(SeiteTeilhaber(), QStringLiteral("Teilhaber"));
+    SeiteHinzufuegen(SeiteEinzahlungen(), QStringLiteral("Einzahlungen"));
+    SeiteHinzufuegen(SeiteRechnungen(), QStringLiteral("Rechnungen"));
+    SeiteHinzufuegen(SeiteAuszahlungen(), QStringLiteral("Auszahlungen"));
+    SeiteHinzufuegen(SeiteMonatsabschluss(), QString::fromUtf8("Monatsabschluß"));
+    SeiteHinzufuegen(SeiteAustritt(), QStringLiteral("Austritt"));
+    SeiteHinzufuegen(SeiteAuto(), QStringLiteral("Neu / Auto"));
+    SeiteHinzufuegen(SeiteSetup(), QStringLiteral("Setup / Info"));
+    connect(FReiter, &QButtonGroup::idClicked, this, [this](int nr) {
+        FSeiten->setCurrentIndex(nr);
+        PageControl1Change();
+    });
+
+    haupt->addWidget(PageControl1, 1);
+    haupt->addWidget(Statusleiste());
+
+    // The window sees every key before its controls do (Return books, Ctrl+Q closes).
+    qApp->installEventFilter(this);
+    CBTeilhaber->installEventFilter(this);
+    CBRechTeilhaber->installEventFilter(this);
+}
+
+QWidget* TGemBuchungForm::SeiteTeilhaber() {
+    TabShTeilhaber = Benannt(new QWidget, "TabShTeilhaber");
+    auto* zeile = new QHBoxLayout(TabShTeilhaber);
+    auto* links = new QVBoxLayout;
+    CBTeilhaber = Teilhaberbox("CBTeilhaber");
+    BtnSpeichern = Benannt(new QPushButton(QStringLiteral("speichern")), "BtnSpeichern");
+    BtnNeuTeilhaber = Benannt(new QPushButton(QStringLiteral("neuer Eintrag")), "BtnNeuTeilhaber");
+    Button1 = Benannt(new QPushButton(QStringLiteral("Teilhaberliste alle")), "Button1");
+    links->addWidget(Beschriftung(QStringLiteral("Teilhaber")));
+    links->addWidget(CBTeilhaber);
+    links->addSpacing(6);
+    links->addWidget(BtnSpeichern);
+    links->addWidget(BtnNeuTeilhaber);
+    links->addStretch(1);
+    links->addWidget(Button1);
+    zeile->addLayout(links);
+
+    Splitter1 = Benannt(new QSplitter(Qt::Vertical), "Splitter1");
+    MemAdresse = Memo("MemAdresse");
+    MemVertreter = Memo("MemVertreter");
+    Splitter1->addWidget(MemAdresse);
+    Splitter1->addWidget(MemVertreter);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setSizes({180, 100});
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    zeile->addWidget(Splitter1, 1);
+
+    connect(BtnSpeichern, &QPushButton::clicked, this, &TGemBuchungForm::BtnSpeichernClick);
+    connect(BtnNeuTeilhaber, &QPushButton::clicked, this, &TGemBuchungForm::BtnNeuTeilhaberClick);
+    connect(Button1, &QPushButton::clicked, this, &TGemBuchungForm::BtnTeilListeClick);
+    return TabShTeilhaber;
+}
+
+QWidget* TGemBuchungForm::SeiteEinzahlungen() {
+    TabShEinzahlungen = Benannt(new QWidget, "TabShEinzahlungen");
+    auto* zeile = new QHBoxLayout(TabShEinzahlungen);
+    auto* links = new QVBoxLayout;
+    CBEinTeilhaber = Teilhaberbox("CBEinTeilhaber");
+    EdEinBetrag = Benannt(new QLineEdit, "EdEinBetrag");
+    BtnEinzahlen = Benannt(new QPushButton(QStringLiteral("Einzahlen [RETURN]")), "BtnEinzahlen");
+    BtnTeilListe = Benannt(new QPushButton(QStringLiteral("Teilhaberliste alle")), "BtnTeilListe");
+    BtnTeilListeOffen =
+        Benannt(new QPushButton(QStringLiteral("Teilhaberliste offen")), "BtnTeilListeOffen");
+    links->addWidget(Beschriftung(QStringLiteral("Teilhaber")));
+    links->addWidget(CBEinTeilhaber);
+    links->addSpacing(6);
+    links->addWidget(Beschriftung(QStringLiteral("Betrag")));
+    links->addWidget(EdEinBetrag);
+    links->addSpacing(6);
+    links->addWidget(BtnEinzahlen);
+    links->addStretch(1);
+    links->addWidget(BtnTeilListe);
+    links->addWidget(BtnTeilListeOffen);
+    zeile->addLayout(links);
+    zeile->addStretch(1);
+
+    connect(BtnEinzahlen, &QPushButton::clicked, this, &TGemBuchungForm::BtnEinzahlenClick);
+    connect(BtnTeilListe, &QPushButton::clicked, this, &TGemBuchungForm::BtnTeilListeClick);
+    connect(BtnTeilListeOffen, &QPushButton::clicked, this,
+            &TGemBuchungForm::BtnTeilListeOffenClick);
+    return TabShEinzahlungen;
+}
+
+QWidget* TGemBuchungForm::SeiteRechnungen() {
+    TabShRechnungen = Benannt(new QWidget, "TabShRechnungen");
+    auto* zeile = new QHBoxLayout(TabShRechnungen);
+    auto* links = new QVBoxLayout;
+    CBRechTeilhaber = Teilhaberbox("CBRechTeilhaber");
+    EdRechBetrag = Benannt(new QLineEdit, "EdRechBetrag");
+    BtnRechnung = Benannt(new QPushButton(QStringLiteral("Rechnung buchen")), "BtnRechnung");
+    LabAbsSoz = Wertlabel("LabAbsSoz");
+    LabAbsEigen = Wertlabel("LabAbsEigen");
+    links->addWidget(Beschriftung(QStringLiteral("Teilhaber")));
+    links->addWidget(CBRechTeilhaber);
+    links->addSpacing(6);
+    auto* betrag = new QHBoxLayout;
+    betrag->addWidget(EdRechBetrag, 1);
+    betrag->addWidget(Beschriftung(QStringLiteral("Euro")));
+    links->addLayout(betrag);
+    links->addWidget(BtnRechnung);
+    links->addSpacing(10);
+    auto* split = new QGridLayout;
+    split->addWidget(Beschriftung(QStringLiteral("Sozialanteil")), 0, 0);
+    split->addWidget(LabAbsSoz, 0, 1);
+    split->addWidget(Beschriftung(QStringLiteral("Eigenanteil")), 1, 0);
+    split->addWidget(LabAbsEigen, 1, 1);
+    links->addLayout(split);
+    links->addStretch(1);
+    zeile->addLayout(links);
+    MemRechnung = Memo("MemRechnung");
+    zeile->addWidget(MemRechnung, 1);
+
+    connect(BtnRechnung, &QPushButton::clicked, this, &TGemBuchungForm::BtnRechnungClick);
+    connect(EdRechBetrag, &QLineEdit::textChanged, this, &TGemBuchungForm::EdRechBetragChange);
+    return TabShRechnungen;
+}
+
+QWidget* TGemBuchungForm::SeiteAuszahlungen() {
+    TabShAuszahlungen = Benannt(new QWidget, "TabShAuszahlungen");
+    auto* spalte = new QVBoxLayout(TabShAuszahlungen);
+    LabSozialanteil = Wertlabel("LabSozialanteil");
+    LabEigenanteil = Wertlabel("LabEigenanteil");
+    CBAusTeilhaber = Teilhaberbox("CBAusTeilhaber");
+    EdAusBetrag = Benannt(new QLineEdit, "EdAusBetrag");
+    BtnAuszahlung = Benannt(new QPushButton(QStringLiteral("Auszahlung")), "BtnAuszahlung");
+    LabSozialanteilAbs = Wertlabel("LabSozialanteilAbs");
+    LabEigenanteilAbs = Wertlabel("LabEigenanteilAbs");
+    BtnAuszahlungen = Benannt(
+        new QPushButton(QStringLiteral("alle Rechnungen des Monats auszahlen")), "BtnAuszahlungen");
+    BtnAuszWeg = Benannt(new QPushButton(QStringLiteral("alle Auszahlungen des Monats verwerfen")),
+                         "BtnAuszWeg");
+
+    auto* anteile = new QGridLayout;
+    anteile->addWidget(Beschriftung(QStringLiteral("Sozialanteil %")), 0, 0);
+    anteile->addWidget(LabSozialanteil, 0, 1);
+    anteile->addWidget(Beschriftung(QStringLiteral("Eigenanteil %")), 0, 2);
+    anteile->addWidget(LabEigenanteil, 0, 3);
+    anteile->setColumnStretch(4, 1);
+    spalte->addLayout(anteile);
+
+    auto* einzeln = new QGridLayout;
+    einzeln->addWidget(Beschriftung(QStringLiteral("Teilhaber")), 0, 0);
+    einzeln->addWidget(Beschriftung(QStringLiteral("Betrag")), 0, 1);
+    einzeln->addWidget(CBAusTeilhaber, 1, 0);
+    einzeln->addWidget(EdAusBetrag, 1, 1);
+    einzeln->addWidget(BtnAuszahlung, 1, 2);
+    einzeln->setColumnStretch(3, 1);
+    spalte->addLayout(einzeln);
+
+    auto* split = new QGridLayout;
+    split->addWidget(Beschriftung(QStringLiteral("Sozialanteil")), 0, 0);
+    split->addWidget(LabSozialanteilAbs, 0, 1);
+    split->addWidget(Beschriftung(QStringLiteral("Eigenanteil")), 0, 2);
+    split->addWidget(LabEigenanteilAbs, 0, 3);
+    split->setColumnStretch(4, 1);
+    spalte->addLayout(split);
+
+    spalte->addWidget(Linie());
+    auto* alle = new QHBoxLayout;
+    alle->addWidget(BtnAuszahlungen);
+    alle->addWidget(BtnAuszWeg);
+    alle->addStretch(1);
+    spalte->addLayout(alle);
+    spalte->addStretch(1);
+
+    connect(BtnAuszahlung, &QPushButton::clicked, this, &TGemBuchungForm::BtnAuszahlungClick);
+    connect(BtnAuszahlungen, &QPushButton::clicked, this, &TGemBuchungForm::BtnAuszahlungenClick);
+    connect(BtnAuszWeg, &QPushButton::clicked, this, &TGemBuchungForm::BtnAuszWegClick);
+    return TabShAuszahlungen;
+}
+
+QWidget* TGemBuchungForm::SeiteMonatsabschluss() {
+    TabShMonatsabschluss = Benannt(new QWidget, "TabShMonatsabschluss");
+    auto* spalte = new QVBoxLayout(TabShMonatsabschluss);
+    Button2 = Benannt(new QPushButton(QString::fromUtf8("Monat abschließen")), "Button2");
+    Button2->setMinimumWidth(ReiterBreite * 2);
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(Button2);
+    zeile->addStretch(1);
+    spalte->addLayout(zeile);
+    spalte->addStretch(1);
+    connect(Button2, &QPushButton::clicked, this, &TGemBuchungForm::BtnMonatsendeClick);
+    return TabShMonatsabschluss;
+}
+
+QWidget* TGemBuchungForm::SeiteAustritt() {
+    TabShAustritt = Benannt(new QWidget, "TabShAustritt");
+    auto* zeile = new QHBoxLayout(TabShAustritt);
+    auto* links = new QVBoxLayout;
+    CBTeilAustritt = Teilhaberbox("CBTeilAustritt");
+    BtnTeilAustritt =
+        Benannt(new QPushButton(QStringLiteral("Endrechnung [RETURN]")), "BtnTeilAustritt");
+    links->addWidget(Beschriftung(QStringLiteral("Teilhaber")));
+    links->addWidget(CBTeilAustritt);
+    links->addSpacing(6);
+    links->addWidget(BtnTeilAustritt);
+    links->addStretch(1);
+    zeile->addLayout(links);
+    zeile->addStretch(1);
+    connect(BtnTeilAustritt, &QPushButton::clicked, this, &TGemBuchungForm::BtnTeilAustrittClick);
+    return TabShAustritt;
+}
+
+QWidget* TGemBuchungForm::SeiteAuto() {
+    TabShAuto = Benannt(new QWidget, "TabShAuto");
+    auto* spalte = new QVBoxLayout(TabShAuto);
+    BtnNeu = Benannt(new QPushButton(QStringLiteral("Pakt anlegen")), "BtnNeu");
+    BtnAuto = Benannt(new QPushButton(QStringLiteral("Autobuchung")), "BtnAuto");
+    BtnVertrag =
+        Benannt(new QPushButton(QString::fromUtf8("Ergänzungsvertrag eintragen")), "BtnVertrag");
+    BtnKillMonth =
+        Benannt(new QPushButton(QStringLiteral("letzten Monat verwerfen")), "BtnKillMonth");
+    BtnStartvertrag =
+        Benannt(new QPushButton(QStringLiteral("Doku Startvertrag")), "BtnStartvertrag");
+    BtnErgVertrag =
+        Benannt(new QPushButton(QString::fromUtf8("Doku Ergänzungsvertrag")), "BtnErgVertrag");
+
+    auto* knoepfe = new QGridLayout;
+    knoepfe->addWidget(BtnNeu, 0, 0);
+    knoepfe->addWidget(BtnAuto, 0, 1);
+    knoepfe->addWidget(BtnVertrag, 1, 0);
+    knoepfe->addWidget(BtnKillMonth, 1, 1);
+    knoepfe->setColumnMinimumWidth(0, ReiterBreite + 60);
+    knoepfe->setColumnMinimumWidth(1, ReiterBreite + 60);
+    knoepfe->setColumnStretch(2, 1);
+    spalte->addLayout(knoepfe);
+    spalte->addSpacing(6);
+    spalte->addWidget(Linie());
+    auto* doku = new QGridLayout;
+    doku->addWidget(BtnStartvertrag, 0, 0);
+    doku->addWidget(BtnErgVertrag, 0, 1);
+    doku->setColumnMinimumWidth(0, ReiterBreite + 60);
+    doku->setColumnMinimumWidth(1, ReiterBreite + 60);
+    doku->setColumnStretch(2, 1);
+    spalte->addLayout(doku);
+    spalte->addStretch(1);
+
+    connect(BtnNeu, &QPushButton::clicked, this, &TGemBuchungForm::BtnNeuClick);
+    connect(BtnAuto, &QPushButton::clicked, this, &TGemBuchungForm::BtnAutoClick);
+    connect(BtnVertrag, &QPushButton::clicked, this, &TGemBuchungForm::BtnVertragClick);
+    connect(BtnKillMonth, &QPushButton::clicked, this, &TGemBuchungForm::BtnKillMonthClick);
+    connect(BtnStartvertrag, &QPushButton::clicked, this, &TGemBuchungForm::BtnStartvertragClick);
+    connect(BtnErgVertrag, &QPushButton::clicked, this, &TGemBuchungForm::BtnErgVertragClick);
+    return TabShAuto;
+}
+
+QWidget* TGemBuchungForm::SeiteSetup() {
+    TabShSetup = Benannt(new QWidget, "TabShSetup");
+    auto* spalte = new QVBoxLayout(TabShSetup);
+    LabCopyright = Benannt(new QLabel, "LabCopyright");
+    LabCopyright->setAlignment(Qt::AlignCenter);
+    auto verweis = [](const char* name) {
+        auto* l = Benannt(new QLabel, name);
+        l->setAlignment(Qt::AlignCenter);
+        l->setCursor(Qt::PointingHandCursor);
+        l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        l->setOpenExternalLinks(false);
+        return l;
+    };
+    LabHTTP = verweis("LabHTTP");
+    LabMail = verweis("LabMail");
+    spalte->addSpacing(20);
+    spalte->addWidget(Linie());
+    spalte->addSpacing(10);
+    spalte->addWidget(LabCopyright);
+    spalte->addSpacing(10);
+    spalte->addWidget(LabHTTP);
+    spalte->addWidget(LabMail);
+    spalte->addStretch(1);
+    connect(LabHTTP, &QLabel::linkActivated, this, &TGemBuchungForm::LabHTTPClick);
+    connect(LabMail, &QLabel::linkActivated, this, &TGemBuchungForm::LabMailClick);
+    return TabShSetup;
+}
+
+QWidget* TGemBuchungForm::Statusleiste() {
+    auto* panel = Benannt(new QFrame, "Panel4");
+    panel->setFrameShape(QFrame::StyledPanel);
+    Panel4 = panel;
+    auto* zeile = new QHBoxLayout(panel);
+    auto* werte = new QGridLayout;
+    werte->setHorizontalSpacing(12);
+    EdBuchMonat = Benannt(new QLineEdit, "EdBuchMonat");
+    EdBuchMonat->setMaximumWidth(110);
+    LabEinBuchungen = Wertlabel("LabEinBuchungen");
+    LabAusBuchungen = Wertlabel("LabAusBuchungen");
+    LabKassenbestand = Wertlabel("LabKassenbestand");
+    LabSozialant = Wertlabel("LabSozialant");
+    LabKassenbestand->setMinimumWidth(150);
+    const std::pair<const char*, QWidget*> zeilen[] = {
+        {"Buchungsmonat", EdBuchMonat},         {"Eingangsbuchungen", LabEinBuchungen},
+        {"Ausgangsbuchungen", LabAusBuchungen}, {"Kasse", LabKassenbestand},
+        {"Sozialanteil %", LabSozialant},
+    };
+    // Two columns of label and value, so the panel stays low under the pages.
+    for (int i = 0; i < 5; ++i) {
+        const int z = i < 3 ? i : i - 3;
+        const int s = i < 3 ? 0 : 2;
+        werte->addWidget(Beschriftung(QString::fromUtf8(zeilen[i].first)), z, s);
+        werte->addWidget(zeilen[i].second, z, s + 1);
+    }
+    werte->setColumnMinimumWidth(1, 120);
+    zeile->addLayout(werte, 1);
+    auto* knoepfe = new QVBoxLayout;
+    Button3 = Benannt(new QPushButton(QStringLiteral("Programmende [Ctrl][Q]")), "Button3");
+    BtnHelp = Benannt(new QPushButton(QStringLiteral("Dokumentation / Hilfe")), "BtnHelp");
+    knoepfe->addWidget(Button3);
+    knoepfe->addWidget(BtnHelp);
+    knoepfe->addStretch(1);
+    zeile->addLayout(knoepfe);
+    connect(Button3, &QPushButton::clicked, this, &TGemBuchungForm::BtnCloseClick);
+    connect(BtnHelp, &QPushButton::clicked, this, &TGemBuchungForm::BtnHelpClick);
+    return panel;
+}
+
+// --- Lifecycle ----------------------------------------------------------------------------
+
+void TGemBuchungForm::FormCreate() {
+    resize(617, 473);
+    LabCopyright->setText(QString::fromUtf8(MacherCopyright));
+    const QString verweis =
+        QStringLiteral("<a href=\"x\" style=\"color:#008080; text-decoration:underline\">%1</a>");
+    LabHTTP->setText(verweis.arg(QString::fromUtf8(MacherWeb).toHtmlEscaped()));
+    LabMail->setText(verweis.arg(QString::fromUtf8(MacherMail).toHtmlEscaped()));
+
+    for (QLineEdit* ed : {EdBuchMonat, EdEinBetrag}) {
+        ed->setReadOnly(true);
+        QPalette p = ed->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
+        p.setColor(QPalette::Text, p.color(QPalette::ToolTipText));
+        ed->setPalette(p);
+    }
+    connect(EdAusBetrag, &QLineEdit::textChanged, this, &TGemBuchungForm::EdAusBetragChange);
+    setWindowTitle(QStringLiteral("Gemeinhort Buchungsprogramm "));
+
+    QComboBox* const boxen[] = {CBEinTeilhaber, CBAusTeilhaber, CBTeilAustritt, CBTeilhaber,
+                                CBRechTeilhaber};
+    for (QComboBox* cb : boxen) {
+        if (QCompleter* c = cb->completer()) {
+            c->setCompletionMode(QCompleter::InlineCompletion);
+            c->setCaseSensitivity(Qt::CaseInsensitive);
+        }
+    }
+
+    for (QPlainTextEdit* m : {MemAdresse, MemVertreter, MemRechnung}) {
+        m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+
+    Dlg().Sicher([&] { FP.EngineErzeugen(); });
+    // The partner list only reads the directory. It is read once: partners added later
+    // appear at the next start.
+    Dlg().Sicher([&] {
+        if (!Engine()) return;
+        std::vector<std::string> namen;
+        Engine()->TeilhaberListe(namen);
+        QStringList liste;
+        for (const auto& n : namen) liste << Q(n);
+        for (QComboBox* cb : boxen) {
+            cb->addItems(liste);
+            cb->setCurrentIndex(-1);
+            cb->clearEditText();
+        }
+    });
+    Dlg().Sicher([&] {
+        if (Engine() && Engine()->PaktExistiert()) Engine()->Starten();
+    });
+    Anzeige();
+
+    SeiteWaehlen(TabShEinzahlungen);
+    if (!Engine() || !Engine()->PaktExistiert()) SeiteWaehlen(TabShAuto);
+
+    CBAusTeilhaber->setEnabled(false);
+    EdAusBetrag->setEnabled(false);
+    BtnAuszahlung->setEnabled(false);
+
+    if (const QScreen* bildschirm = screen()) {
+        QRect r(QPoint(), sizeHint().expandedTo(QSize(617, 473)));
+        r.moveCenter(bildschirm->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+void TGemBuchungForm::FormCloseQuery() {
+    if (FGeschlossen) return;
+    FGeschlossen = true;
+    Dlg().Sicher([&] { FP.Doku.LauncherLoeschen(); });
+    Dlg().Sicher([&] { FP.EngineFreigeben(); });
+}
+
+void TGemBuchungForm::closeEvent(QCloseEvent* ereignis) {
+    FormCloseQuery();
+    ereignis->accept();
+}
+
+void TGemBuchungForm::BtnCloseClick() {
+    close();
+}
+
+void TGemBuchungForm::changeEvent(QEvent* ereignis) {
+    QWidget::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::ActivationChange && isActiveWindow() && !FGeschlossen)
+        FormActivate();
+}
+
+void TGemBuchungForm::FormActivate() {
+    PageControl1Change();
+    Anzeige();
+}
+
+// --- Pages and status -----------------------------------------------------------------------
+
+QWidget* TGemBuchungForm::AktiveSeite() const {
+    return FSeiten->currentWidget();
+}
+
+void TGemBuchungForm::SeiteWaehlen(QWidget* seite) {
+    const int nr = FSeiten->indexOf(seite);
+    if (nr < 0) return;
+    FSeiten->setCurrentIndex(nr);
+    FReiter->button(nr)->setChecked(true);
+}
+
+void TGemBuchungForm::PageControl1Change() {
+    Dlg().Sicher([&] {
+        if (!Engine() || !Engine()->PaktExistiert()) SeiteWaehlen(TabShAuto);
+    });
+    QWidget* seite = AktiveSeite();
+    if (seite == TabShTeilhaber)
+        CBTeilhaber->setFocus();
+    else if (seite == TabShEinzahlungen)
+        CBEinTeilhaber->setFocus();
+    else if (seite == TabShRechnungen)
+        CBRechTeilhaber->setFocus();
+    else if (seite == TabShAustritt)
+        CBTeilAustritt->setFocus();
+}
+
+void TGemBuchungForm::Anzeige() {
+    TGemeinhort* e = Engine();
+    if (!e) return;
+    Dlg().Sicher([&] {
+        LabEinBuchungen->setText(Q(IntegerText(e->GetEingangsbuchungen())));
+        LabAusBuchungen->setText(Q(IntegerText(e->GetAusgangsbuchungen())));
+        LabKassenbestand->setText(Q(ui::KassenText(e->GetKassenbestand())));
+        const double sozial = e->GetExtSozialanteil();
+        LabSozialant->setText(Q(FestkommaText(sozial, 4, 2)));
+        LabSozialanteil->setText(Q(FestkommaText(sozial, 4, 2)));
+        LabEigenanteil->setText(Q(FestkommaText(1.0L - sozial, 4, 2)));
+        EdBuchMonat->setText(Q(e->GetBuchungsmonat()));
+        EdEinBetrag->setText(Q(ZahlText(EuroAusGeld(e->GetBeitrag()))));
+        const bool pakt = e->PaktExistiert();
+        BtnNeu->setEnabled(!pakt);
+        BtnVertrag->setEnabled(pakt);
+    });
+}
+
+// --- Keys and focus -------------------------------------------------------------------------
+
+bool TGemBuchungForm::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::KeyPress && objekt->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(objekt);
+        // A key travels up from the focused control to its parents; only its first stop
+        // counts, or one Return would book once per parent.
+        QWidget* ziel = focusWidget() ? focusWidget() : this;
+        if (w->window() == this && w == ziel && isVisible() && !FGeschlossen) {
+            auto* taste = static_cast<QKeyEvent*>(ereignis);
+            if (taste->key() == Qt::Key_Q && (taste->modifiers() & Qt::ControlModifier)) {
+                FormKeyDown(taste->key(), taste->modifiers());
+                return true;
+            }
+            FormKeyDown(taste->key(), taste->modifiers());
+        }
+    } else if (ereignis->type() == QEvent::FocusOut) {
+        // Opening the box's own list or switching to another program is no leaving.
+        const auto grund = static_cast<QFocusEvent*>(ereignis)->reason();
+        if (grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason &&
+            !FGeschlossen) {
+            if (objekt == CBTeilhaber)
+                CBTeilhaberExit();
+            else if (objekt == CBRechTeilhaber)
+                CBRechTeilhaberExit();
+        }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+void TGemBuchungForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+    if (AktiveSeite() == TabShEinzahlungen && (key == Qt::Key_Return || key == Qt::Key_Enter))
+        BtnEinzahlenClick();
+    if ((shift & Qt::ControlModifier) && key == Qt::Key_Q) BtnCloseClick();
+}
+
+}  // namespace gem

@@ -1,0 +1,196 @@
+// The main window: eight pages of booking work above a status panel that always shows the
+// open month. The window owns no data of its own; every handler reads its fields, calls one
+// operation of the program-wide engine, shows the message it returns and refreshes the
+// status panel. An exception raised by the engine is shown by `Dialoge::Ausfuehren` and
+// never leaves a slot, so the window stays usable after any failure.
+//
+// Control and handler names follow the program's naming (Btn…, Lab…, CB…, …Click); each
+// control also carries its name as objectName, so tests and styles can find it.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Gemeinhort.h"
+#include "ui/Dialoge.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+
+namespace gem {
+
+class Programm;
+
+class TGemBuchungForm : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Builds the window and runs FormCreate, which creates the program's engine. The
+    // contract dialog is taken from `programm` when a button shows it, since it is created
+    // after the main window.
+    explicit TGemBuchungForm(Programm& programm, QWidget* parent = nullptr);
+    ~TGemBuchungForm() override;
+
+    // The selected page; a page chosen here counts as chosen by the program and does not
+    // run PageControl1Change.
+    QWidget* AktiveSeite() const;
+    void SeiteWaehlen(QWidget* seite);
+
+    // Pages
+    QWidget* PageControl1 = nullptr;
+    QWidget* TabShTeilhaber = nullptr;
+    QWidget* TabShEinzahlungen = nullptr;
+    QWidget* TabShRechnungen = nullptr;
+    QWidget* TabShAuszahlungen = nullptr;
+    QWidget* TabShMonatsabschluss = nullptr;
+    QWidget* TabShAustritt = nullptr;
+    QWidget* TabShAuto = nullptr;
+    QWidget* TabShSetup = nullptr;
+
+    // "Teilhaber"
+    QComboBox* CBTeilhaber = nullptr;
+    QPushButton* BtnSpeichern = nullptr;
+    QPushButton* BtnNeuTeilhaber = nullptr;
+    QPushButton* Button1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QPlainTextEdit* MemAdresse = nullptr;
+    QPlainTextEdit* MemVertreter = nullptr;
+
+    // "Einzahlungen"
+    QComboBox* CBEinTeilhaber = nullptr;
+    QLineEdit* EdEinBetrag = nullptr;
+    QPushButton* BtnEinzahlen = nullptr;
+    QPushButton* BtnTeilListe = nullptr;
+    QPushButton* BtnTeilListeOffen = nullptr;
+
+    // "Rechnungen"
+    QComboBox* CBRechTeilhaber = nullptr;
+    QLineEdit* EdRechBetrag = nullptr;
+    QPushButton* BtnRechnung = nullptr;
+    QLabel* LabAbsSoz = nullptr;
+    QLabel* LabAbsEigen = nullptr;
+    QPlainTextEdit* MemRechnung = nullptr;
+
+    // "Auszahlungen"
+    QLabel* LabSozialanteil = nullptr;
+    QLabel* LabEigenanteil = nullptr;
+    QComboBox* CBAusTeilhaber = nullptr;
+    QLineEdit* EdAusBetrag = nullptr;
+    QPushButton* BtnAuszahlung = nullptr;
+    QLabel* LabSozialanteilAbs = nullptr;
+    QLabel* LabEigenanteilAbs = nullptr;
+    QPushButton* BtnAuszahlungen = nullptr;
+    QPushButton* BtnAuszWeg = nullptr;
+
+    // "Monatsabschluß"
+    QPushButton* Button2 = nullptr;
+
+    // "Austritt"
+    QComboBox* CBTeilAustritt = nullptr;
+    QPushButton* BtnTeilAustritt = nullptr;
+
+    // "Neu / Auto"
+    QPushButton* BtnNeu = nullptr;
+    QPushButton* BtnAuto = nullptr;
+    QPushButton* BtnVertrag = nullptr;
+    QPushButton* BtnKillMonth = nullptr;
+    QPushButton* BtnStartvertrag = nullptr;
+    QPushButton* BtnErgVertrag = nullptr;
+
+    // "Setup / Info"
+    QLabel* LabCopyright = nullptr;
+    QLabel* LabHTTP = nullptr;
+    QLabel* LabMail = nullptr;
+
+    // Status panel
+    QWidget* Panel4 = nullptr;
+    QLineEdit* EdBuchMonat = nullptr;
+    QLabel* LabEinBuchungen = nullptr;
+    QLabel* LabAusBuchungen = nullptr;
+    QLabel* LabKassenbestand = nullptr;
+    QLabel* LabSozialant = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* BtnHelp = nullptr;
+
+  public slots:
+    void Anzeige();
+    void PageControl1Change();
+    void FormActivate();
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void BtnCloseClick();
+
+    // Booking actions
+    void BtnEinzahlenClick();
+    void BtnRechnungClick();
+    void EdRechBetragChange();
+    void EdAusBetragChange();
+    void BtnAuszahlungClick();
+    void BtnAuszahlungenClick();
+    void BtnAuszWegClick();
+    void BtnMonatsendeClick();
+    void BtnTeilAustrittClick();
+    void BtnKillMonthClick();
+    void BtnAutoClick();
+    void BtnNeuClick();
+    void BtnVertragClick();
+    void BtnTeilListeClick();
+    void BtnTeilListeOffenClick();
+
+    // Partner addresses
+    void InitMemos();
+    void InitMemoRechnung();
+    void CBTeilhaberExit();
+    void BtnSpeichernClick();
+    void BtnNeuTeilhaberClick();
+    void CBRechTeilhaberExit();
+
+    // Documents
+    void BtnHelpClick();
+    void BtnStartvertragClick();
+    void BtnErgVertragClick();
+    void LabMailClick();
+    void LabHTTPClick();
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
+    void closeEvent(QCloseEvent* ereignis) override;
+
+  private:
+    void FormCreate();
+    void FormCloseQuery();
+    void Aufbauen();
+    QWidget* SeiteTeilhaber();
+    QWidget* SeiteEinzahlungen();
+    QWidget* SeiteRechnungen();
+    QWidget* SeiteAuszahlungen();
+    QWidget* SeiteMonatsabschluss();
+    QWidget* SeiteAustritt();
+    QWidget* SeiteAuto();
+    QWidget* SeiteSetup();
+    QWidget* Statusleiste();
+    void SeiteHinzufuegen(QWidget* seite, const QString& titel);
+    void TeilhaberListeZeigen(bool nurOffene);
+    void DemokratFormZeigen();
+    // Opens the partner named in CBTeilhaber for `arbeit` and closes it afterwards.
+    void MitTeilhaber(const std::function<void(TGemeinhort&)>& arbeit);
+    TGemeinhort* Engine() const;
+    DatumZeit Heute() const;
+    Dialoge& Dlg() const;
+
+    Programm& FP;
+    QStackedWidget* FSeiten = nullptr;
+    QButtonGroup* FReiter = nullptr;
+    bool FGeschlossen = false;
+};
+
+}  // namespace gem

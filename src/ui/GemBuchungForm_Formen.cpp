@@ -1,0 +1,27 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/TextFormen.h"
+#include "ui/GemBuchungForm_internal.h"
+
+namespace gem::ui {
+
+std::string KassenText(Geld betrag) {
+    const long double euro = static_cast<long double>(betrag) / GeldProEuro;
+    char puffer[64];
+    std::snprintf(puffer, sizeof puffer, "%.7Le", euro);
+    return WaehrungText(std::strtold(puffer, nullptr));
+}
+
+std::optional<Geld> LiesGeld(const QString& text) {
+    const std::string s = text.trimmed().toStdString();
+    const auto zahl = LiesZahl(s);
+    if (!zahl || !std::isfinite(*zahl)) return std::nullopt;
+    // The range of the original currency type; beyond it the amount does not read.
+    if (std::fabs(*zahl) >= 922337203685477.0) return std::nullopt;
+    return GeldAusEuro(*zahl);
+}
+
+}  // namespace gem::ui
