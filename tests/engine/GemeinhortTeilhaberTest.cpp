@@ -1,0 +1,123 @@
+// The partner registry: opening partners by name, their address fields, counting partners
+// against the contribution and the partner lists.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/EngineFixture.h"
+
+namespace gem::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class TeilhaberTest : public EngineFixture {
+  protected:
+    void SetUp() override { StandardPakt(); }
+    void Einzahlen(const std::string& name, Geld betrag) {
+        std::string m;
+        G().Einzahlung(name, G().GetBuchungsmonat(), betrag, Zeit.Heute(), m);
+        ASSERT_EQ(m, "");
+    }
+};
+
+TEST_F(TeilhaberTest, OeffnenBereinigtDenNamenExistiertPrueftIhnUnveraendert) {
+    EXPECT_TRUE(G().TeilhaberOeffnen("Müller Hans"));
+    EXPECT_TRUE(Existiert("T_Mueller_Hans.gem"));
+    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Kopfdaten", "Teilhaber"), "Mueller_Hans");
+    EXPECT_TRUE(G().SetAdressfeld("Stadt", "Berlin", "20060619"));
+    EXPECT_EQ(Journal("200606").back(), "T_Mueller_Hans.gem:Adresse,Stadt,Berlin,20060619");
+    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Adresse", "Stadt"), "<fehlt>");  // not yet written
+    EXPECT_THAT(G().GetAdresse(), ElementsAre("Stadt"));
+    EXPECT_TRUE(G().TeilhaberSchliessen());
+    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Adresse", "Stadt"), "Berlin");
+
+    EXPECT_FALSE(G().TeilhaberExistiert("Müller Hans"));
+    EXPECT_TRUE(G().TeilhaberExistiert("Mueller_Hans"));
+
+    // Without an open partner file the address operations do nothing.
+    EXPECT_FALSE(G().TeilhaberSchliessen());
+    EXPECT_THAT(G().GetAdresse(), IsEmpty());
+    EXPECT_EQ(G().GetAdressfeld("Stadt"), "");
+    const size_t zeilen = Journal("200606").size();
+    EXPECT_TRUE(G().SetAdressfeld("Stadt", "Bonn", "20060619"));
+    EXPECT_EQ(Journal("200606").size(), zeilen);
+}
+
+TEST_F(TeilhaberTest, AdressfeldMitNichtSpeicherbaremTextWirdVorherAbgewiesen) {
+    ASSERT_TRUE(G().TeilhaberOeffnen("Mueller_Hans"));
+    const size_t zeilen = Journal("200606").size();
+    EXPECT_ANY_THROW(G().SetAdressfeld("Stadt", "東京", "20060619"));
+    EXPECT_EQ(G().GetAdressfeld("Stadt"), "");
+    EXPECT_EQ(Journal("200606").size(), zeilen);
+    EXPECT_TRUE(G().TeilhaberSchliessen());
+}
+
+// A partner name is outside input: one that could make the file name leave the working
+// directory names no partner, even when a file of that name exists.
+TEST_F(TeilhaberTest, UnsichereNamenBenennenKeineDatei) {
+    std::filesystem::create_directory(Verz / "T_..");
+    TextdateiSchreiben(Posix, "T_../x.gem", {"[Kopfdaten]"});
+    TextdateiSchreiben(Posix, "T_a\\b.gem", {"[Kopfdaten]"});
+    for (const std::string name : {std::string("../x"), std::string("a\\b"), std::string(".."),
+                                   std::string(""), std::string("a\0b", 3)})
+        EXPECT_FALSE(G().TeilhaberExistiert(name)) << name;
+    EXPECT_FALSE(G().TeilhaberOeffnen("a\\b"));
+    EXPECT_FALSE(G().TeilhaberOeffnen("Hans 名前"));
+    EXPECT_FALSE(G().TeilhaberSchliessen());
+}
+
+TEST_F(TeilhaberTest, ZaehlenUndListenNachDemBeitragDesMonats) {
+    Einzahlen("Anna", 1800000);
+    Einzahlen("Bernd", 900000);
+    Einzahlen("Carla", 2000000);
+    EXPECT_EQ(G().TeilhaberZaehlen(0), 3);
+    EXPECT_EQ(G().TeilhaberZaehlen(1), 1);
+    EXPECT_EQ(G().TeilhaberZaehlen(2), 1);
+    EXPECT_EQ(G().TeilhaberZaehlen(3), 0);
+
+    std::vector<std::string> liste = {"schon da"};
+    G().TeilhaberListe(liste);
+    EXPECT_THAT(liste, ElementsAre("schon da", "Anna", "Bernd", "Carla"));
+
+    EXPECT_EQ(G().TeilhaberListeDateiSchreiben(true), "TeilhaberListe.txt");
+    EXPECT_THAT(Zeilen("TeilhaberListe.txt"),
+                ElementsAre("Liste der Teilhaber mit zu kleinem Beitrag. Datum: 19.06.2006", "",
+                            "Bernd" + std::string(35, '.') + "90", ""));
+    G().TeilhaberListeDateiSchreiben(false);
+    EXPECT_THAT(
+        Zeilen("TeilhaberListe.txt"),
+        ElementsAre("Liste aller Teilhaber / Beitrag. Datum: 19.06.2006", "",
+                    "Anna" + std::string(36, '.') + "180", "Bernd" + std::string(35, '.') + "90",
+                    "Carla" + std::string(35, '.') + "200", ""));
+}
+
+TEST_F(TeilhaberTest, LangeUndUmlautnamenInDerListe) {
+    const std::string lang(45, 'L');
+    TextdateiSchreiben(Posix, "T_" + lang + ".gem", {"[Einzahlungen]", "200606_1=12,5"});
+    TextdateiSchreiben(Posix, "T_Jörg.gem", {"[Kopfdaten]"});
+    std::vector<std::string> zeilen;
+    G().TeilhaberListeSchreiben(zeilen);
+    EXPECT_THAT(zeilen, ElementsAre("Jörg" + std::string(36, '.') + "0", lang + "12,5"));
+}
+
+TEST_F(TeilhaberTest, OhneTeilhaberNurDieKopfzeilen) {
+    EXPECT_EQ(G().TeilhaberZaehlen(0), 0);
+    EXPECT_EQ(G().TeilhaberZaehlen(2), 0);
+    G().TeilhaberListeDateiSchreiben(false);
+    EXPECT_THAT(Zeilen("TeilhaberListe.txt"),
+                ElementsAre("Liste aller Teilhaber / Beitrag. Datum: 19.06.2006", "", ""));
+}
+
+TEST_F(TeilhaberTest, NichtSchreibbareTeilhaberdateiBeendetDenDurchlaufOhneOffenenTeilhaber) {
+    Einzahlen("Anna", 1800000);
+    Fs.FehlerBei("Ersetzen", "T_Anna.gem");
+    EXPECT_THROW(G().TeilhaberZaehlen(1), DateiFehler);
+    Fs.KeineFehler();
+    EXPECT_FALSE(G().TeilhaberSchliessen());
+}
+
+}  // namespace
+}  // namespace gem::test
