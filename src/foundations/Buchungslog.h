@@ -14,7 +14,7 @@
 namespace gem {
 
 class TBuchungslog {
-public:
+  public:
     // Opens the journal for appending; a new file first gets the header
     // ("" / "BuchungsLog vom " + date + "," + time). Then the opening record
     // ("" / "KasseAuf," + date + "," + time / "Datum," + booking date). Throws DateiFehler.
@@ -25,7 +25,7 @@ public:
     // Appends one line (empty text: an empty line). Throws DateiFehler / KodierungsFehler.
     void Schreiben(const std::string& text);
 
-private:
+  private:
     std::unique_ptr<AnhangDatei> FDatei;
 };
 

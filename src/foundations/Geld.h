@@ -17,7 +17,8 @@ constexpr double FehltWert = -2147483648.0;
 constexpr int FehltInt = -2147483647 - 1;
 constexpr Geld FehltGeld = static_cast<Geld>(-2147483648LL) * GeldProEuro;
 
-// euro × 10000, rounded to nearest, ties to even.
+// euro × 10000, rounded to nearest, ties to even. NaN gives 0; values beyond the range
+// saturate at the largest or smallest money value.
 Geld GeldAusEuro(long double euro);
 // money / 10000 as a double (for the number form of files and the journal).
 double EuroAusGeld(Geld geld);

@@ -22,8 +22,8 @@ Geld AnteilAlsGeld(double anteil);
 
 Geld Sozialbetrag(Geld betrag, Geld anteil);
 Geld Eigenbetrag(Geld betrag, Geld anteil);
-Geld KapitalanteilBegrenzen(Geld vorher, Geld einzahlungen, Geld eigenanteile,
-                            Geld auszahlungen, Geld untergrenze);
+Geld KapitalanteilBegrenzen(Geld vorher, Geld einzahlungen, Geld eigenanteile, Geld auszahlungen,
+                            Geld untergrenze);
 Geld Bestandsanteil(Geld teil, Geld bestand, Geld gesamt);
 // Undefined where eingezahlt == -offen: returns 0 then.
 Geld Anteilsbetrag(Geld eingezahlt, Geld offen, Geld wert);
@@ -31,8 +31,9 @@ double Deckungsquote(Geld bestand, Geld bedarf, double ersatz);
 // Undefined at an internal share of exactly -0.3: returns 0.05 then (the curve's value at 0).
 double SozialanteilExtern(std::uint8_t formel, double intern);
 // First point of the 0.003 grid (summed up step by step in double) whose external share
-// reaches `extern_`; 0 for every target <= 0.05. Targets the curve cannot reach within a
-// bound return the last grid point tried.
+// reaches `extern_`; 0 for every target <= 0.05 and for NaN. The search gives up at the
+// first grid point past 10 (the curve is at about 3.02 there), so targets beyond that, up to
+// infinity, return that point at once instead of searching for ever.
 double SozialanteilIntern(double extern_);
 
 // Monthly recalculation of the internal social share.
@@ -44,7 +45,8 @@ Geld Mischbetrag(Geld r1, Geld r2, double w);
 double Daempfen(double i, double t, double d);
 
 // Buyer model of the replay: with code 2 the amount is scaled by
-// 0.05 / (1 - external share) + 0.15 (as a money-typed fraction).
+// 0.05 / (1 - external share) + 0.15 (as a money-typed fraction). At an external share of
+// exactly 1 the factor has a pole; the amount is returned unchanged then.
 Geld Kaeuferbetrag(int code, Geld betrag, double extern_);
 
 }  // namespace gem

@@ -11,7 +11,7 @@ namespace gem {
 
 // Raised when a month key is not made of numbers.
 class KonvertierungsFehler : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

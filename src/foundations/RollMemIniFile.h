@@ -25,7 +25,7 @@
 namespace gem {
 
 class TRollMemIniFile {
-public:
+  public:
     // Reads the file when it exists (throws DateiFehler when it cannot be read); otherwise
     // starts empty without creating the file.
     TRollMemIniFile(Dateisystem& fs, std::string dateiname);
@@ -38,16 +38,13 @@ public:
 
     std::string ReadString(const std::string& section, const std::string& name,
                            const std::string& standard) const;
-    void WriteString(const std::string& section, const std::string& name,
-                     const std::string& wert);
+    void WriteString(const std::string& section, const std::string& name, const std::string& wert);
     std::int32_t ReadInteger(const std::string& section, const std::string& name,
                              std::int32_t standard) const;
     void WriteInteger(const std::string& section, const std::string& name, std::int32_t wert);
-    double ReadFloat(const std::string& section, const std::string& name,
-                     double standard) const;
+    double ReadFloat(const std::string& section, const std::string& name, double standard) const;
     void WriteFloat(const std::string& section, const std::string& name, double wert);
-    void WriteDateTime(const std::string& section, const std::string& name,
-                       const DatumZeit& wert);
+    void WriteDateTime(const std::string& section, const std::string& name, const DatumZeit& wert);
 
     // Clears `liste`, then adds every entry name of the section in order.
     void ReadSection(const std::string& section, std::vector<std::string>& liste) const;
@@ -73,10 +70,10 @@ public:
     // Release without write-back.
     void Verwerfen();
 
-protected:
+  protected:
     Dateisystem& Fs() const;
 
-private:
+  private:
     struct Dokument;
     std::unique_ptr<Dokument> FDok;
     std::vector<std::string> FSnapshot;
