@@ -1,0 +1,183 @@
+#include "chart/KurvenFenster.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPen>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/TextFormen.h"
+
+namespace {
+
+QString Deutsch(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString Euro(const std::optional<double>& wert) {
+    return wert ? Deutsch(gem::WaehrungText(*wert)) : QStringLiteral("–");
+}
+
+QString Prozent(const std::optional<double>& wert) {
+    return wert ? Deutsch(gem::ZahlText(std::round(*wert * 1000.0) / 10.0)) + " %"
+                : QStringLiteral("–");
+}
+
+// Index of the first drawn month at or after `monat`, or -1 when it lies after the last.
+int MonatsIndex(const std::vector<gem::MonatsWerte>& monate, const std::string& monat) {
+    for (size_t i = 0; i < monate.size(); ++i)
+        if (monate[i].Monat >= monat) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+KurvenFenster::KurvenFenster(gem::Verlauf verlauf, const QString& ordner, QWidget* parent)
+    : QWidget(parent), FVerlauf(std::move(verlauf)) {
+    setWindowTitle(QStringLiteral("Kurvenbild – ") + ordner);
+    auto* layout = new QVBoxLayout(this);
+    if (FVerlauf.Monate.empty()) {
+        auto* text = new QLabel(
+            QStringLiteral("In diesem Ordner gibt es noch keinen abgeschlossenen Monat.\n"
+                           "Kurven entstehen mit dem ersten Monatsabschluss."),
+            this);
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text);
+        resize(640, 240);
+        return;
+    }
+    using Feld = std::function<std::optional<double>(const gem::MonatsWerte&)>;
+    layout->addWidget(Diagramm(
+        QStringLiteral("Geld des Paktes"), QStringLiteral("Euro"),
+        {{QStringLiteral("Kassenbestand"), [](const gem::MonatsWerte& m) { return m.Summe; }},
+         {QStringLiteral("Einzahlungen"), [](const gem::MonatsWerte& m) { return m.Einzahlungen; }},
+         {QStringLiteral("Auszahlungen"), [](const gem::MonatsWerte& m) { return m.Auszahlungen; }},
+         {QStringLiteral("Eigenanteile"), [](const gem::MonatsWerte& m) { return m.Eigenanteile; }},
+         {QStringLiteral("Anwaltshonorare"),
+          [](const gem::MonatsWerte& m) { return m.Honorare; }}}));
+    auto prozent = [](std::optional<double> w) -> std::optional<double> {
+        if (w) return *w * 100.0;
+        return std::nullopt;
+    };
+    layout->addWidget(Diagramm(
+        QStringLiteral("Sozialanteil"), QStringLiteral("Prozent"),
+        {{QStringLiteral("Sozialanteil intern"),
+          Feld([prozent](const gem::MonatsWerte& m) { return prozent(m.IntSozialanteil); })},
+         {QStringLiteral("Sozialanteil extern (angewandt)"),
+          Feld([prozent](const gem::MonatsWerte& m) { return prozent(m.ExtSozialanteil); })}}));
+    layout->addWidget(Diagramm(QStringLiteral("Teilhaber"), QStringLiteral("Eingangsbuchungen"),
+                               {{QStringLiteral("Eingangsbuchungen im Monat"),
+                                 Feld([](const gem::MonatsWerte& m) -> std::optional<double> {
+                                     if (m.Eingangsbuchungen) return *m.Eingangsbuchungen;
+                                     return std::nullopt;
+                                 })}}));
+    resize(1100, 1300);
+}
+
+QWidget* KurvenFenster::Diagramm(
+    const QString& titel, const QString& achse,
+    const QList<QPair<QString, std::function<std::optional<double>(const gem::MonatsWerte&)>>>&
+        reihen) {
+    auto* chart = new QChart();
+    chart->setTitle(titel);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    chart->setLocalizeNumbers(true);
+    const auto& monate = FVerlauf.Monate;
+    const int n = static_cast<int>(monate.size());
+
+    auto* x = new QCategoryAxis();
+    x->setTitleText(QStringLiteral("Monat"));
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setRange(0, std::max(1, n - 1));
+    const int schritt = std::max(1, n / 12);
+    for (int i = 0; i < n; i += schritt) x->append(Deutsch(monate[i].Monat), i);
+    auto* y = new QValueAxis();
+    y->setTitleText(achse);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -minimum;
+    for (const auto& [name, feld] : reihen) {
+        auto* reihe = new QLineSeries();
+        reihe->setName(name);
+        for (int i = 0; i < n; ++i) {
+            if (auto wert = feld(monate[i])) {
+                reihe->append(i, *wert);
+                minimum = std::min(minimum, *wert);
+                maximum = std::max(maximum, *wert);
+            }
+        }
+        const bool erste = chart->series().isEmpty();
+        chart->addSeries(reihe);
+        if (erste) {
+            QPen stift = reihe->pen();  // coloured by the theme once added
+            stift.setWidth(3);          // the first series is the one the chart is about
+            reihe->setPen(stift);
+        }
+        reihe->attachAxis(x);
+        reihe->attachAxis(y);
+        connect(reihe, &QLineSeries::hovered, this, [this](const QPointF& punkt, bool drin) {
+            if (drin) QToolTip::showText(QCursor::pos(), Tooltip(qRound(punkt.x())));
+        });
+    }
+    if (!std::isfinite(minimum)) minimum = maximum = 0;
+    if (minimum == maximum) maximum = minimum + 1;
+    const double rand = (maximum - minimum) * 0.05;
+    y->setRange(std::min(0.0, minimum - rand), maximum + rand);
+    y->applyNiceNumbers();
+
+    bool beschriftet = false;
+    for (const std::string& monat : FVerlauf.Aenderungsmonate) {
+        int index = MonatsIndex(monate, monat);
+        if (index < 0) continue;
+        auto* marke = new QLineSeries();
+        marke->setName(QStringLiteral("Vertragsänderung"));
+        QPen stift(Qt::darkGray);
+        stift.setStyle(Qt::DashLine);
+        stift.setWidth(2);
+        marke->setPen(stift);
+        marke->append(index, y->min());
+        marke->append(index, y->max());
+        chart->addSeries(marke);
+        marke->attachAxis(x);
+        marke->attachAxis(y);
+        // One legend entry explains all the dashed lines.
+        if (beschriftet) chart->legend()->markers(marke).first()->setVisible(false);
+        beschriftet = true;
+    }
+
+    auto* ansicht = new QChartView(chart, this);
+    ansicht->setRenderHint(QPainter::Antialiasing);
+    ansicht->setMinimumHeight(300);
+    return ansicht;
+}
+
+QString KurvenFenster::Tooltip(int index) const {
+    if (index < 0 || index >= static_cast<int>(FVerlauf.Monate.size())) return {};
+    const gem::MonatsWerte& m = FVerlauf.Monate[index];
+    QString text = QStringLiteral("Monat %1\n").arg(Deutsch(m.Monat));
+    text += QStringLiteral("Kassenbestand: %1\n").arg(Euro(m.Summe));
+    text += QStringLiteral("Einzahlungen: %1\n").arg(Euro(m.Einzahlungen));
+    text += QStringLiteral("Auszahlungen: %1\n").arg(Euro(m.Auszahlungen));
+    text += QStringLiteral("Eigenanteile: %1\n").arg(Euro(m.Eigenanteile));
+    text += QStringLiteral("Anwaltshonorare: %1\n").arg(Euro(m.Honorare));
+    text += QStringLiteral("Sozialanteil intern: %1\n").arg(Prozent(m.IntSozialanteil));
+    text += QStringLiteral("Sozialanteil extern: %1\n").arg(Prozent(m.ExtSozialanteil));
+    text +=
+        QStringLiteral("Eingangsbuchungen: %1")
+            .arg(m.Eingangsbuchungen ? QString::number(*m.Eingangsbuchungen) : QStringLiteral("–"));
+    return text;
+}
