@@ -116,9 +116,18 @@ bool TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten art
 
     // Partner files as they were, to put back should any later step fail.
     std::vector<std::pair<std::string, std::string>> vorher;
+    // Puts back every file that changed; a file whose write failed is unchanged on disk and
+    // needs nothing. Returns the files that could not be restored.
     auto zurueck = [&]() {
-        for (auto it = vorher.rbegin(); it != vorher.rend(); ++it)
-            FFs.Ersetzen(it->first, it->second);
+        std::string fehlgeschlagen;
+        for (const auto& [datei, inhalt] : vorher) {
+            try {
+                if (FFs.Lesen(datei) != inhalt) FFs.Ersetzen(datei, inhalt);
+            } catch (const std::exception&) {
+                fehlgeschlagen += (fehlgeschlagen.empty() ? "„" : ", „") + datei + "“";
+            }
+        }
+        return fehlgeschlagen;
     };
 
     try {
@@ -139,14 +148,12 @@ bool TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten art
         if (kasseBetroffen) KasseAuszahlungenZuruecknehmen(*FKasse, monat);
     } catch (const std::exception& e) {
         if (!kasseBetroffen) throw;
-        try {
-            zurueck();
-        } catch (const std::exception& e2) {
+        const std::string fehlgeschlagen = zurueck();
+        if (!fehlgeschlagen.empty())
             throw DateiFehler("Die Auszahlungen des Monats " + monat +
                               " konnten nicht verworfen werden (" + e.what() +
-                              "), und die Teilhaberdateien ließen sich nicht wiederherstellen (" +
-                              e2.what() + "). Bitte die Dateien prüfen.");
-        }
+                              "), und diese Teilhaberdateien ließen sich nicht wiederherstellen: " +
+                              fehlgeschlagen + ". Bitte die Dateien prüfen.");
         throw DateiFehler("Die Auszahlungen des Monats " + monat +
                           " konnten nicht verworfen werden (" + e.what() +
                           "). Es wurde nichts verändert.");
