@@ -110,8 +110,6 @@ bool TGemeinhort::Monatsabschluss(const std::string& monat, bool erzwingen,
             "“. Es wurde nichts verändert.");
     const std::string folgemonat = Folgemonat(monat);
 
-    if (TeilhaberZaehlen(2) > 0 && !erzwingen) return true;
-
     Ruecksicherung sicherung(*this);
     sicherung.Merken(HauptDatei);
     sicherung.Merken(KassenDatei(monat));
@@ -122,14 +120,21 @@ bool TGemeinhort::Monatsabschluss(const std::string& monat, bool erzwingen,
     sicherung.MerkenMuster("X_*.gem");
     sicherung.EntfernenWennNeu(JournalDatei(folgemonat));
 
-    // The journal of the month is closed only once the close has succeeded; until then it
-    // must be there to hand back.
-    std::unique_ptr<TBuchungslog> log = std::move(FLog);
+    std::unique_ptr<TBuchungslog> log;
     try {
+        // The count writes every partner file back, so it is inside the guard as well.
+        if (TeilhaberZaehlen(2) > 0 && !erzwingen) return true;
+        // The journal of the month is closed only once the close has succeeded; until then
+        // it must be there to hand back.
+        log = std::move(FLog);
         if (log) log->Schreiben("Monatsab," + monat);
         HonorareAbrechnen(monat, datum);
         SummenOffenFortschreiben(monat);
-        Auszahlungen(monat);
+        // A payout that could not be booked would stay unpaid for good once the month is
+        // closed.
+        if (!Auszahlungen(monat))
+            throw DateiFehler("Nicht alle Auszahlungen des Monats " + monat +
+                              " konnten gebucht werden.");
         Kapitalanteile(monat);
         SozialanteilNeuBerechnen(monat);
         FKasse->Abschliessen(monat, FUhr.Heute());
@@ -158,7 +163,7 @@ bool TGemeinhort::Monatsabschluss(const std::string& monat, bool erzwingen,
         FDaten->SetBuchungsmonat(folgemonat);
         FDaten->UpdateFile();
     } catch (const std::exception& e) {
-        const std::string rest = sicherung.Zurueck(monat, std::move(log));
+        const std::string rest = sicherung.Zurueck(monat, log ? std::move(log) : std::move(FLog));
         std::string meldung = "Der Monatsabschluss " + monat + " ist fehlgeschlagen: " + e.what();
         if (rest.empty())
             meldung += " Alle Dateien sind wie vor dem Abschluss, der Monat " + monat +
