@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineFixture.h"
 #include "engine/Gemeinhort.h"
+#include "engine/MonatsFixture.h"
 #include "foundations/GemAlgorithmen.h"
 #include "platform/Codec.h"
 
@@ -26,27 +26,8 @@ std::string Erwartet(const std::string& name) {
     return inhalt.value_or("");
 }
 
-class AbschlussTest : public EngineFixture {
+class AbschlussTest : public MonatsFixture {
   protected:
-    void Tag(int jahr, int monat, int tag) { Zeit.Setzen(DatumZeit::Datum(jahr, monat, tag)); }
-
-    void Einzahlen(const std::string& name, long double euro) {
-        std::string meldung;
-        G().Einzahlung(name, G().GetBuchungsmonat(), Euro(euro), Zeit.Heute(), meldung);
-        ASSERT_EQ(meldung, "");
-    }
-    void Rechnen(const std::string& name, long double euro) {
-        std::string meldung;
-        G().Rechnung(name, G().GetBuchungsmonat(), Euro(euro), Zeit.Heute(), meldung);
-        ASSERT_EQ(meldung, "");
-    }
-    void Setzen(const std::string& datei, const std::string& section, const std::string& key,
-                double wert) {
-        TRollMemIniFile ini(Posix, datei);
-        ini.WriteFloat(section, key, wert);
-        ini.Freigeben();
-    }
-
     // Pact from 1 November 2006 (contribution 180, fees 0.50 / 2.00, external share 0.5).
     // November: Anna pays 400, Berta 273; after the fee of 1.00 the balance is 672. The
     // partner files then hold the November capital shares 200 and 560, as a pact that ran
@@ -80,27 +61,6 @@ class AbschlussTest : public EngineFixture {
         Rechnen("Anna", 60);
         Rechnen("Berta", 80);
         Tag(2006, 12, 31);
-    }
-
-    // Everything a close may change, journals and batch files aside.
-    std::map<std::string, std::string> Datenstand() const {
-        std::map<std::string, std::string> stand;
-        for (const std::string& name : Posix.Auflisten("", "*")) {
-            if (PasstZuMuster(name, "*.buc") || PasstZuMuster(name, "*.BAT")) continue;
-            stand[name] = Posix.Lesen(name).value_or("");
-        }
-        return stand;
-    }
-
-    // The lines of one section of an INI file, heading included.
-    std::vector<std::string> Abschnitt(const std::string& datei, const std::string& section) {
-        std::vector<std::string> aus;
-        bool drin = false;
-        for (const std::string& z : Zeilen(datei)) {
-            if (!z.empty() && z.front() == '[') drin = z == "[" + section + "]";
-            if (drin) aus.push_back(z);
-        }
-        return aus;
     }
 
     void DezemberabschlussPruefen() {
