@@ -43,6 +43,7 @@ TInfoForm::TInfoForm(Programm& programm, QWidget* parent) : QDialog(parent), FPr
     Fortschrittsbalken->setFixedWidth(257);
     Fortschrittsbalken->setRange(0, 1);
     Fortschrittsbalken->setValue(0);
+    Fortschrittsbalken->setFormat("Zeile %v von %m");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 24, 20, 24);

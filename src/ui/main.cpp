@@ -13,12 +13,9 @@
 #include "platform/Uhr.h"
 #include "ui/DemokratForm.h"
 #include "ui/Dialoge.h"
+#include "ui/GemBuchungForm.h"
 #include "ui/InfoForm.h"
 #include "ui/Programm.h"
-#if __has_include("ui/GemBuchungForm.h")
-#include "ui/GemBuchungForm.h"
-#define GEM_HAT_HAUPTFENSTER 1
-#endif
 
 namespace {
 
@@ -78,25 +75,14 @@ int main(int argc, char** argv) {
 
     int ergebnis = 0;
     {
-#ifdef GEM_HAT_HAUPTFENSTER
         gem::TGemBuchungForm hauptfenster(programm);
         programm.HauptFenster = &hauptfenster;
-        QWidget* eltern = &hauptfenster;
-#else
-        QWidget* eltern = nullptr;
-#endif
-        gem::TDemokratForm demokrat(programm, eltern);
+        gem::TDemokratForm demokrat(programm, &hauptfenster);
         programm.DemokratForm = &demokrat;
-        gem::TInfoForm info(programm, eltern);
+        gem::TInfoForm info(programm, &hauptfenster);
         programm.SetInfoForm(&info);
-#ifdef GEM_HAT_HAUPTFENSTER
         hauptfenster.show();
         ergebnis = app.exec();
-#else
-        programm.EngineErzeugen();
-        demokrat.show();
-        ergebnis = app.exec();
-#endif
         programm.SetInfoForm(nullptr);
         programm.DemokratForm = nullptr;
         programm.HauptFenster = nullptr;
