@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/TextFormen.h"
 #include "ui/Dokumente.h"
@@ -43,7 +44,6 @@ T* Benannt(T* w, const char* name) {
 
 QLabel* Wertlabel(const char* name) {
     auto* l = Benannt(new QLabel(QStringLiteral("---")), name);
-    l->setMinimumWidth(90);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
@@ -102,7 +102,7 @@ Dialoge& TGemBuchungForm::Dlg() const {
 void TGemBuchungForm::SeiteHinzufuegen(QWidget* seite, const QString& titel) {
     auto* knopf = new QPushButton(titel);
     knopf->setCheckable(true);
-    knopf->setMinimumWidth(ReiterBreite);
+    knopf->setFixedWidth(ReiterBreite);
     knopf->setFocusPolicy(Qt::TabFocus);
     knopf->setObjectName(seite->objectName() + QStringLiteral("_Reiter"));
     const int nr = FSeiten->addWidget(seite);
@@ -122,6 +122,7 @@ void TGemBuchungForm::Aufbauen() {
     pcLayout->setSpacing(0);
     auto* reiterGitter = new QGridLayout;
     reiterGitter->setSpacing(2);
+    reiterGitter->setColumnStretch(ReiterProZeile, 1);
     pcLayout->addLayout(reiterGitter);
     FSeiten = new QStackedWidget;
     FSeiten->setFrameShape(QFrame::StyledPanel);
@@ -145,8 +146,6 @@ void TGemBuchungForm::Aufbauen() {
     haupt->addWidget(PageControl1, 1);
     haupt->addWidget(Statusleiste());
 
-    // The window sees every key before its controls do (Return books, Ctrl+Q closes).
-    qApp->installEventFilter(this);
     CBTeilhaber->installEventFilter(this);
     CBRechTeilhaber->installEventFilter(this);
 }
@@ -414,12 +413,12 @@ QWidget* TGemBuchungForm::Statusleiste() {
     auto* werte = new QGridLayout;
     werte->setHorizontalSpacing(12);
     EdBuchMonat = Benannt(new QLineEdit, "EdBuchMonat");
-    EdBuchMonat->setMaximumWidth(110);
+    EdBuchMonat->setMaximumWidth(80);
     LabEinBuchungen = Wertlabel("LabEinBuchungen");
     LabAusBuchungen = Wertlabel("LabAusBuchungen");
     LabKassenbestand = Wertlabel("LabKassenbestand");
     LabSozialant = Wertlabel("LabSozialant");
-    LabKassenbestand->setMinimumWidth(150);
+    LabKassenbestand->setMinimumWidth(130);
     const std::pair<const char*, QWidget*> zeilen[] = {
         {"Buchungsmonat", EdBuchMonat},         {"Eingangsbuchungen", LabEinBuchungen},
         {"Ausgangsbuchungen", LabAusBuchungen}, {"Kasse", LabKassenbestand},
@@ -432,7 +431,8 @@ QWidget* TGemBuchungForm::Statusleiste() {
         werte->addWidget(Beschriftung(QString::fromUtf8(zeilen[i].first)), z, s);
         werte->addWidget(zeilen[i].second, z, s + 1);
     }
-    werte->setColumnMinimumWidth(1, 120);
+    werte->setColumnMinimumWidth(1, 90);
+    werte->setColumnStretch(4, 1);
     zeile->addLayout(werte, 1);
     auto* knoepfe = new QVBoxLayout;
     Button3 = Benannt(new QPushButton(QStringLiteral("Programmende [Ctrl][Q]")), "Button3");
@@ -522,6 +522,17 @@ void TGemBuchungForm::FormCloseQuery() {
     Dlg().Sicher([&] { FP.EngineFreigeben(); });
 }
 
+void TGemBuchungForm::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    // The window sees every key before its controls do (Return books, Ctrl+Q closes). Keys
+    // reach the native window first, so it is watched there: a key passed on from a control
+    // to its parents is then still seen only once.
+    if (QWindow* fenster = windowHandle(); fenster && !FTastenBeobachtet) {
+        fenster->installEventFilter(this);
+        FTastenBeobachtet = true;
+    }
+}
+
 void TGemBuchungForm::closeEvent(QCloseEvent* ereignis) {
     FormCloseQuery();
     ereignis->accept();
@@ -592,19 +603,12 @@ void TGemBuchungForm::Anzeige() {
 // --- Keys and focus -------------------------------------------------------------------------
 
 bool TGemBuchungForm::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (ereignis->type() == QEvent::KeyPress && objekt->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(objekt);
-        // A key travels up from the focused control to its parents; only its first stop
-        // counts, or one Return would book once per parent.
-        QWidget* ziel = focusWidget() ? focusWidget() : this;
-        if (w->window() == this && w == ziel && isVisible() && !FGeschlossen) {
-            auto* taste = static_cast<QKeyEvent*>(ereignis);
-            if (taste->key() == Qt::Key_Q && (taste->modifiers() & Qt::ControlModifier)) {
-                FormKeyDown(taste->key(), taste->modifiers());
-                return true;
-            }
-            FormKeyDown(taste->key(), taste->modifiers());
-        }
+    if (ereignis->type() == QEvent::KeyPress && objekt == windowHandle()) {
+        // Every key of the window passes here once, before the focused control sees it.
+        auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (!FGeschlossen) FormKeyDown(taste->key(), taste->modifiers());
+        // Ctrl+Q has closed the window; the key has nothing left to do.
+        if (FGeschlossen) return true;
     } else if (ereignis->type() == QEvent::FocusOut) {
         // Opening the box's own list or switching to another program is no leaving.
         const auto grund = static_cast<QFocusEvent*>(ereignis)->reason();

@@ -164,6 +164,7 @@ class TGemBuchungForm : public QWidget {
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void changeEvent(QEvent* ereignis) override;
     void closeEvent(QCloseEvent* ereignis) override;
+    void showEvent(QShowEvent* ereignis) override;
 
   private:
     void FormCreate();
@@ -191,6 +192,7 @@ class TGemBuchungForm : public QWidget {
     QStackedWidget* FSeiten = nullptr;
     QButtonGroup* FReiter = nullptr;
     bool FGeschlossen = false;
+    bool FTastenBeobachtet = false;
 };
 
 }  // namespace gem

@@ -1,0 +1,688 @@
+// The main window on a real engine in a temporary working directory: pages, status panel,
+// keys, every booking action and the address page. Questions are answered and file dialogs
+// chosen through the dialog seam; launches are only recorded.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+
+#include "FensterUmgebung.h"
+#include "foundations/GemKonst.h"
+#include "platform/TextFormen.h"
+#include "ui/DemokratForm.h"
+#include "ui/GemBuchungForm.h"
+#include "ui/GemBuchungForm_internal.h"
+#include "ui/InfoForm.h"
+
+using namespace gem;
+using gem::test::FensterUmgebung;
+
+namespace {
+
+// The window around the shared test surroundings, shown and active as for a user.
+struct Hauptfenster {
+    explicit Hauptfenster(FensterUmgebung& u) : U(u) {
+        F = std::make_unique<TGemBuchungForm>(u.Prog);
+        Info = std::make_unique<TInfoForm>(u.Prog, F.get());
+        u.Prog.SetInfoForm(Info.get());
+        F->show();
+        QApplication::setActiveWindow(F.get());
+        Aktiv = QTest::qWaitForWindowActive(F.get());
+    }
+    ~Hauptfenster() {
+        U.Prog.SetInfoForm(nullptr);
+        Info.reset();
+        F.reset();
+    }
+    TGemBuchungForm* operator->() { return F.get(); }
+
+    // A real key press of the window: it reaches the focused control through the window, as
+    // a key from the keyboard does.
+    void Taste(Qt::Key taste, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyClick(F->windowHandle(), taste, mod);
+    }
+
+    // Chooses a page as the user does, with its selector button.
+    void Seite(QWidget* seite) {
+        auto* knopf = F->PageControl1->findChild<QAbstractButton*>(seite->objectName() + "_Reiter");
+        QVERIFY(knopf);
+        QTest::mouseClick(knopf, Qt::LeftButton);
+    }
+
+    FensterUmgebung& U;
+    std::unique_ptr<TGemBuchungForm> F;
+    std::unique_ptr<TInfoForm> Info;
+    bool Aktiv = false;
+};
+
+// A pact on disk made by an engine of its own, so the window starts on it as after a restart.
+void PaktAufPlatte(FensterUmgebung& u) {
+    u.StandardPakt();
+    u.Prog.EngineFreigeben();
+}
+
+// A pact whose first month (June 2006) is closed, so invoices are taken in July.
+void PaktImZweitenMonat(FensterUmgebung& u, const std::vector<std::string>& teilhaber) {
+    u.StandardPakt();
+    TGemeinhort& g = *u.Prog.Gemeinhort;
+    std::string meldung;
+    for (const auto& t : teilhaber)
+        g.Einzahlung(t, g.GetBuchungsmonat(), 1800000, u.Zeit.Heute(), meldung);
+    g.Monatsabschluss("200606", true, u.Zeit.Heute());
+    u.Zeit.Setzen(DatumZeit{2006, 7, 10, 9, 0, 0});
+    u.Prog.EngineFreigeben();
+}
+
+bool Existiert(FensterUmgebung& u, const std::string& name) {
+    return u.Fs.Existiert(name);
+}
+
+std::vector<std::string> Zeilen(FensterUmgebung& u, const std::string& name) {
+    return TextdateiLesen(u.Fs, name).value_or(std::vector<std::string>{});
+}
+
+QString Text(QLabel* l) {
+    return l->text();
+}
+
+}  // namespace
+
+class GemBuchungFormTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // --- Start, pages and status panel ------------------------------------------------------
+
+    void startOhnePaktNurSeiteNeuAuto() {
+        FensterUmgebung u;
+        Hauptfenster f(u);
+        QVERIFY(f.Aktiv);
+        QCOMPARE(f->windowTitle(), QString("Gemeinhort Buchungsprogramm "));
+        QCOMPARE(f->AktiveSeite(), f->TabShAuto);
+        QVERIFY(f->BtnNeu->isEnabled());
+        QVERIFY(!f->BtnVertrag->isEnabled());
+        QCOMPARE(f->EdBuchMonat->text(), QString());
+        // No month open: the engine's markers, formatted like any value.
+        QCOMPARE(Text(f->LabEinBuchungen), QString("-2147483648"));
+        QCOMPARE(Text(f->LabAusBuchungen), QString("-2147483648"));
+        QCOMPARE(Text(f->LabKassenbestand), QString::fromUtf8("-2.147.483.600,00 €"));
+        QCOMPARE(Text(f->LabSozialant), QString("0,50"));
+        QCOMPARE(f->EdEinBetrag->text(), QString("180"));
+        // Until first set.
+        for (QLabel* l :
+             {f->LabAbsSoz, f->LabAbsEigen, f->LabSozialanteilAbs, f->LabEigenanteilAbs})
+            QCOMPARE(Text(l), QString("---"));
+        QCOMPARE(f->MemAdresse->toPlainText(), QString("MemAdresse"));
+        QCOMPARE(f->MemVertreter->toPlainText(), QString("MemVertreter"));
+        QCOMPARE(f->MemRechnung->toPlainText(), QString("MemRechnung"));
+        QVERIFY(!f->CBAusTeilhaber->isEnabled() && !f->EdAusBetrag->isEnabled() &&
+                !f->BtnAuszahlung->isEnabled());
+        QVERIFY(f->EdBuchMonat->isReadOnly() && f->EdEinBetrag->isReadOnly());
+
+        // Whatever page is chosen, the window returns to "Neu / Auto".
+        f.Seite(f->TabShEinzahlungen);
+        QCOMPARE(f->AktiveSeite(), f->TabShAuto);
+        f.Seite(f->TabShSetup);
+        QCOMPARE(f->AktiveSeite(), f->TabShAuto);
+        // Starting and looking writes nothing.
+        QVERIFY(u.Fs.Auflisten("", "*").empty());
+    }
+
+    void seitenInReihenfolgeMitTiteln() {
+        FensterUmgebung u;
+        Hauptfenster f(u);
+        const std::pair<QWidget*, const char*> seiten[] = {
+            {f->TabShTeilhaber, "Teilhaber"},
+            {f->TabShEinzahlungen, "Einzahlungen"},
+            {f->TabShRechnungen, "Rechnungen"},
+            {f->TabShAuszahlungen, "Auszahlungen"},
+            {f->TabShMonatsabschluss, "Monatsabschluß"},
+            {f->TabShAustritt, "Austritt"},
+            {f->TabShAuto, "Neu / Auto"},
+            {f->TabShSetup, "Setup / Info"}};
+        QList<QAbstractButton*> knoepfe;
+        for (auto* k : f->PageControl1->findChildren<QAbstractButton*>())
+            if (k->objectName().endsWith("_Reiter")) knoepfe << k;
+        QCOMPARE(knoepfe.size(), qsizetype(8));
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(knoepfe[i]->text(), QString::fromUtf8(seiten[i].second));
+            QCOMPARE(knoepfe[i]->objectName(), seiten[i].first->objectName() + "_Reiter");
+            // Equal widths, wrapping onto two rows.
+            QCOMPARE(knoepfe[i]->width(), knoepfe[0]->width());
+            QVERIFY(knoepfe[i]->width() >= 146);
+        }
+        QVERIFY(knoepfe[4]->y() > knoepfe[3]->y());
+    }
+
+    void startMitPaktOeffnetMonatUndFokusInEinzahlung() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        // Partner files on disk fill every partner box once, at creation.
+        TextdateiSchreiben(u.Fs, "T_Anna_Muster.gem", {"[Kopf]"});
+        Hauptfenster f(u);
+        QCOMPARE(f->AktiveSeite(), f->TabShEinzahlungen);
+        QCOMPARE(QApplication::focusWidget(), f->CBEinTeilhaber);
+        QCOMPARE(f->EdBuchMonat->text(), QString("200606"));
+        QCOMPARE(Text(f->LabEinBuchungen), QString("0"));
+        QCOMPARE(Text(f->LabKassenbestand), QString::fromUtf8("0,00 €"));
+        QCOMPARE(Text(f->LabSozialanteil), QString("0,50"));
+        QCOMPARE(Text(f->LabEigenanteil), QString("0,50"));
+        QVERIFY(!f->BtnNeu->isEnabled());
+        QVERIFY(f->BtnVertrag->isEnabled());
+        for (QComboBox* cb : {f->CBTeilhaber, f->CBEinTeilhaber, f->CBRechTeilhaber,
+                              f->CBAusTeilhaber, f->CBTeilAustritt}) {
+            QCOMPARE(cb->count(), 1);
+            QCOMPARE(cb->itemText(0), QString("Anna_Muster"));
+            QCOMPARE(cb->currentText(), QString());
+        }
+        // Each page with a partner box puts the focus there.
+        f.Seite(f->TabShRechnungen);
+        QCOMPARE(QApplication::focusWidget(), f->CBRechTeilhaber);
+        f.Seite(f->TabShAustritt);
+        QCOMPARE(QApplication::focusWidget(), f->CBTeilAustritt);
+        f.Seite(f->TabShTeilhaber);
+        QCOMPARE(QApplication::focusWidget(), f->CBTeilhaber);
+    }
+
+    void anzeigeFormen_data() {
+        QTest::addColumn<qlonglong>("geld");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Millionen, 8 Stellen")
+            << 12345678900LL << QString::fromUtf8("1.234.567,90 €");
+        QTest::newRow("Tausend") << 12345000LL << QString::fromUtf8("1.234,50 €");
+        QTest::newRow("negativ") << -125000LL << QString::fromUtf8("-12,50 €");
+        QTest::newRow("null") << 0LL << QString::fromUtf8("0,00 €");
+    }
+    void anzeigeFormen() {
+        QFETCH(qlonglong, geld);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(ui::KassenText(geld)), text);
+    }
+
+    void beitragInZahlform() {
+        FensterUmgebung u;
+        std::string m;
+        u.Prog.EngineErzeugen().PaktAnlegen("core B.01", m, u.Zeit.Heute(), 305000, 5000, 20000,
+                                            0.207, 0.65, 30000000, -3000000);
+        u.Prog.EngineFreigeben();
+        Hauptfenster f(u);
+        QCOMPARE(f->EdEinBetrag->text(), QString("30,5"));
+    }
+
+    void betragLesen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qlonglong>("geld");  // -1: does not read
+        QTest::newRow("ganz") << "100" << 1000000LL;
+        QTest::newRow("Komma") << "12,5" << 125000LL;
+        QTest::newRow("Blanks") << " 7 " << 70000LL;
+        QTest::newRow("negativ") << "-3,25" << -32500LL;
+        QTest::newRow("auf 1/10000") << "1,23456" << 12346LL;
+        QTest::newRow("Punkt") << "12.5" << -1LL;
+        QTest::newRow("Buchstaben") << "abc" << -1LL;
+        QTest::newRow("leer") << "" << -1LL;
+        QTest::newRow("zu groß") << "1E20" << -1LL;
+    }
+    void betragLesen() {
+        QFETCH(QString, text);
+        QFETCH(qlonglong, geld);
+        const auto g = ui::LiesGeld(text);
+        if (geld == -1)
+            QVERIFY(!g);
+        else
+            QCOMPARE(qlonglong(g.value_or(-99)), geld);
+    }
+
+    // --- Keys and closing --------------------------------------------------------------------
+
+    void ctrlQSchliesstVonJederSeite() {
+        for (int seite = 0; seite < 8; ++seite) {
+            FensterUmgebung u;
+            PaktAufPlatte(u);
+            Hauptfenster f(u);
+            QWidget* seiten[] = {f->TabShTeilhaber,
+                                 f->TabShEinzahlungen,
+                                 f->TabShRechnungen,
+                                 f->TabShAuszahlungen,
+                                 f->TabShMonatsabschluss,
+                                 f->TabShAustritt,
+                                 f->TabShAuto,
+                                 f->TabShSetup};
+            f.Seite(seiten[seite]);
+            TextdateiSchreiben(u.Fs, "B7654F.BAT", {"start x"});
+            f.Taste(Qt::Key_Q, Qt::ControlModifier);
+            QVERIFY2(!f->isVisible(), qPrintable(QString::number(seite)));
+            QVERIFY(!Existiert(u, "B7654F.BAT"));
+            QVERIFY(!u.Prog.Gemeinhort);
+        }
+    }
+
+    void qOhneCtrlIstEinGewoehnlichesZeichen() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        f.Taste(Qt::Key_Q);
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->CBEinTeilhaber->currentText(), QString("q"));
+    }
+
+    void schliessenGibtEngineFreiUndSchliesstJournal() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        TextdateiSchreiben(u.Fs, "B7654F.BAT", {"start x"});
+        QTest::mouseClick(f->Button3, Qt::LeftButton);
+        QVERIFY(!f->isVisible());
+        QVERIFY(!u.Prog.Gemeinhort);
+        QVERIFY(!Existiert(u, "B7654F.BAT"));
+        QVERIFY(Existiert(u, "A_Kassendaten200606.buc"));
+    }
+
+    // --- Deposits ------------------------------------------------------------------------------
+
+    void einzahlungMitReturnImTeilhaberfeld() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        QCOMPARE(QApplication::focusWidget(), f->CBEinTeilhaber);
+        f->CBEinTeilhaber->setEditText(QString::fromUtf8("Müller Hans"));
+        u.Dlg.Antworten = {true};
+        f.Taste(Qt::Key_Return);
+
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(1));
+        QCOMPARE(u.Dlg.Fragen[0].Text, std::string("Diesen Teilhaber aufnehmen?"));
+        QCOMPARE(u.Dlg.Fragen[0].Titel, std::string("unbekannter Teilhaber"));
+        QVERIFY2(u.Dlg.Nachrichten.empty(), "a booked deposit says nothing");
+        QVERIFY(Existiert(u, "T_Mueller_Hans.gem"));
+        QCOMPARE(f->CBEinTeilhaber->currentText(), QString());
+        QCOMPARE(QApplication::focusWidget(), f->CBEinTeilhaber);
+        QCOMPARE(Text(f->LabEinBuchungen), QString("1"));
+        QCOMPARE(Text(f->LabKassenbestand), QString::fromUtf8("180,00 €"));
+        // One Return, one booking: the key passes the window once, not once per parent.
+        QCOMPARE(u.Prog.Gemeinhort->GetEingangsbuchungen(), 1);
+
+        // The same partner again: the engine refuses and its text is shown unchanged.
+        f->CBEinTeilhaber->setEditText("Mueller_Hans");
+        QTest::mouseClick(f->BtnEinzahlen, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(1));
+        QCOMPARE(
+            u.Dlg.Nachrichten,
+            std::vector<std::string>{
+                "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen"});
+        QCOMPARE(Text(f->LabEinBuchungen), QString("1"));
+    }
+
+    void einzahlungAbgelehnt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("gefragt");
+        QTest::newRow("leer") << "" << false;
+        QTest::newRow("drei Zeichen") << QString::fromUtf8("Köb") << false;
+        QTest::newRow("neu, Nein") << "Anna Muster" << true;
+    }
+    void einzahlungAbgelehnt() {
+        QFETCH(QString, name);
+        QFETCH(bool, gefragt);
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        f->CBEinTeilhaber->setEditText(name);
+        u.Dlg.Antworten = {false};
+        QTest::mouseClick(f->BtnEinzahlen, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(gefragt ? 1 : 0));
+        QCOMPARE(u.Dlg.Nachrichten, std::vector<std::string>{"Buchung war nicht möglich"});
+        QCOMPARE(f->CBEinTeilhaber->currentText(), QString());
+        QCOMPARE(Text(f->LabEinBuchungen), QString("0"));
+        QVERIFY(u.Fs.Auflisten("", "T_*.gem").empty());
+    }
+
+    void returnBuchtNurAufSeiteEinzahlungen() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        TextdateiSchreiben(u.Fs, "T_Anna_Muster.gem", {"[Kopf]"});
+        Hauptfenster f(u);
+        f.Seite(f->TabShAustritt);
+        f->CBEinTeilhaber->setEditText("Anna_Muster");
+        f->CBTeilAustritt->setEditText("Anna_Muster");
+        f.Taste(Qt::Key_Return);
+        QVERIFY(u.Dlg.Nachrichten.empty() && u.Dlg.Fragen.empty());
+        QVERIFY(Existiert(u, "T_Anna_Muster.gem"));
+        QCOMPARE(u.Prog.Gemeinhort->GetEingangsbuchungen(), 0);
+    }
+
+    // --- Invoices ------------------------------------------------------------------------------
+
+    void rechnungFuerUnbekanntenTeilhaber() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster"});
+        Hauptfenster f(u);
+        f.Seite(f->TabShRechnungen);
+        f->CBRechTeilhaber->setEditText("Niemand_da");
+        f->EdRechBetrag->setText("100");
+        QTest::mouseClick(f->BtnRechnung, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Nachrichten, std::vector<std::string>{"Dieser Teilhaber existiert nicht."});
+        QVERIFY(u.Dlg.Fragen.empty());
+        QVERIFY(!Existiert(u, "T_Niemand_da.gem"));
+        QCOMPARE(f->EdRechBetrag->text(), QString("100"));
+        QCOMPARE(f->CBRechTeilhaber->currentText(), QString());
+        QCOMPARE(Text(f->LabAusBuchungen), QString("0"));
+    }
+
+    void rechnungMitBuchstabenBuchtNichtsOhneMeldung() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster"});
+        Hauptfenster f(u);
+        f.Seite(f->TabShRechnungen);
+        f->CBRechTeilhaber->setEditText("Anna_Muster");
+        f->EdRechBetrag->setText("hundert");
+        QTest::mouseClick(f->BtnRechnung, Qt::LeftButton);
+        QVERIFY(u.Dlg.Nachrichten.empty());
+        QCOMPARE(f->CBRechTeilhaber->currentText(), QString());
+        QCOMPARE(f->EdRechBetrag->text(), QString("hundert"));
+        QCOMPARE(u.Prog.Gemeinhort->GetEingangsbuchungen(), 0);
+        QVERIFY(u.Dlg.Fehlermeldungen.empty());
+    }
+
+    void rechnungImErstenMonatZeigtMeldung() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        TextdateiSchreiben(u.Fs, "T_Anna_Muster.gem", {"[Kopf]"});
+        Hauptfenster f(u);
+        f.Seite(f->TabShRechnungen);
+        f->CBRechTeilhaber->setEditText("Anna_Muster");
+        f->EdRechBetrag->setText("50");
+        QTest::mouseClick(f->BtnRechnung, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Nachrichten,
+                 std::vector<std::string>{"Im ersten Monat erfolgen keine Rechnungsbuchungen."});
+    }
+
+    void rechnungGebuchtUndLiveAufteilung() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster"});
+        Hauptfenster f(u);
+        f.Seite(f->TabShRechnungen);
+        // The split follows every change of the amount at the external share 0.5.
+        QTest::keyClicks(f->EdRechBetrag, "100");
+        QCOMPARE(Text(f->LabAbsSoz), QString("50"));
+        QCOMPARE(Text(f->LabAbsEigen), QString("50"));
+        f->EdRechBetrag->setText("0");
+        QCOMPARE(Text(f->LabAbsSoz), QString("0"));
+        QCOMPARE(Text(f->LabAbsEigen), QString("0"));
+        f->EdRechBetrag->setText("-20");
+        QCOMPARE(Text(f->LabAbsSoz), QString("0"));
+        QCOMPARE(Text(f->LabAbsEigen), QString("0"));
+        f->EdRechBetrag->setText("99,99");
+        f->EdRechBetrag->clear();  // what stood last stays
+        QCOMPARE(Text(f->LabAbsSoz), QString("49,99"));
+        QCOMPARE(Text(f->LabAbsEigen), QString("50"));
+
+        f->CBRechTeilhaber->setEditText("Anna_Muster");
+        f->EdRechBetrag->setText("100");
+        QTest::mouseClick(f->BtnRechnung, Qt::LeftButton);
+        QVERIFY(u.Dlg.Nachrichten.empty());
+        QCOMPARE(u.Dlg.Fehlermeldungen, std::vector<std::string>{});
+        QCOMPARE(f->CBRechTeilhaber->currentText(), QString());
+        const auto journal = Zeilen(u, "A_Kassendaten200607.buc");
+        QVERIFY(std::find(journal.begin(), journal.end(), "Rechnung,Anna_Muster,100") !=
+                journal.end());
+    }
+
+    // --- Payouts, close, exit, discard -------------------------------------------------------
+
+    void auszahlenUndAuszahlungenVerwerfen() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster", "Bernd_Beispiel"});
+        {
+            TGemeinhort& g = u.Prog.EngineErzeugen();
+            g.Starten();
+            std::string m;
+            g.Einzahlung("Anna_Muster", g.GetBuchungsmonat(), 1800000, u.Zeit.Heute(), m);
+            g.Rechnung("Anna_Muster", g.GetBuchungsmonat(), 1000000, u.Zeit.Heute(), m);
+            u.Prog.EngineFreigeben();
+        }
+        Hauptfenster f(u);
+        const Geld vorher = u.Prog.Gemeinhort->GetKassenbestand();
+        f.Seite(f->TabShAuszahlungen);
+        QTest::mouseClick(f->BtnAuszahlungen, Qt::LeftButton);
+        const Geld nachher = u.Prog.Gemeinhort->GetKassenbestand();
+        QVERIFY(nachher < vorher);
+        QCOMPARE(Text(f->LabKassenbestand), QString::fromStdString(ui::KassenText(nachher)));
+        QTest::mouseClick(f->BtnAuszWeg, Qt::LeftButton);
+        QCOMPARE(u.Prog.Gemeinhort->GetKassenbestand(), vorher);
+        QCOMPARE(Text(f->LabKassenbestand), QString::fromStdString(ui::KassenText(vorher)));
+        QVERIFY(u.Dlg.Fragen.empty() && u.Dlg.Nachrichten.empty() && u.Dlg.Fehlermeldungen.empty());
+    }
+
+    void monatsabschlussFragen_data() {
+        QTest::addColumn<QList<bool>>("antworten");
+        QTest::addColumn<int>("fragen");
+        QTest::addColumn<QString>("monat");
+        QTest::newRow("Nein zur ersten") << QList<bool>{false} << 1 << "200606";
+        QTest::newRow("Nein zur zweiten") << QList<bool>{true, false} << 2 << "200606";
+        QTest::newRow("Ja zu beiden") << QList<bool>{true, true} << 2 << "200607";
+    }
+    void monatsabschlussFragen() {
+        QFETCH(QList<bool>, antworten);
+        QFETCH(int, fragen);
+        QFETCH(QString, monat);
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        TextdateiSchreiben(u.Fs, "T_Anna_Muster.gem", {"[Kopf]"});  // paid nothing yet
+        Hauptfenster f(u);
+        for (bool a : antworten) u.Dlg.Antworten.push_back(a);
+        f.Seite(f->TabShMonatsabschluss);
+        QTest::mouseClick(f->Button2, Qt::LeftButton);
+        QCOMPARE(int(u.Dlg.Fragen.size()), fragen);
+        QCOMPARE(u.Dlg.Fragen[0].Text, std::string("Diesen Monat abschließen?"));
+        QCOMPARE(u.Dlg.Fragen[0].Titel, std::string("Monatsabschluß"));
+        if (fragen > 1) {
+            QCOMPARE(u.Dlg.Fragen[1].Text,
+                     std::string(
+                         "Es haben noch nicht alle Teilhaber eingezahlt, trotzdem abschließen?"));
+            QCOMPARE(u.Dlg.Fragen[1].Titel, std::string("Monatsabschluß"));
+        }
+        QCOMPARE(f->EdBuchMonat->text(), monat);
+        QVERIFY(u.Dlg.Fehlermeldungen.empty());
+    }
+
+    void austrittOhneFrageUndOhneAnzeige() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster", "Bernd_Beispiel"});
+        Hauptfenster f(u);
+        f.Seite(f->TabShAustritt);
+        f->CBTeilAustritt->setEditText("Bernd_Beispiel");
+        QTest::mouseClick(f->BtnTeilAustritt, Qt::LeftButton);
+        QVERIFY(u.Dlg.Fragen.empty());
+        QVERIFY(!Existiert(u, "T_Bernd_Beispiel.gem"));
+        QVERIFY(Existiert(u, "X_Bernd_Beispiel.gem"));
+        // The boxes keep the partner until the next start.
+        QVERIFY(f->CBTeilAustritt->findText("Bernd_Beispiel") >= 0);
+    }
+
+    void letztenMonatVerwerfen() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster"});
+        Hauptfenster f(u);
+        QCOMPARE(f->EdBuchMonat->text(), QString("200607"));
+        f.Seite(f->TabShAuto);
+        QTest::mouseClick(f->BtnKillMonth, Qt::LeftButton);
+        QVERIFY(u.Dlg.Fragen.empty());
+        QCOMPARE(f->EdBuchMonat->text(), QString("200606"));
+    }
+
+    // --- Replay, contract dialog, lists ------------------------------------------------------
+
+    void autobuchungUeberDateidialog() {
+        FensterUmgebung u;
+        Hauptfenster f(u);
+        const std::string skript = u.Verz / "klein.aut";
+        TextdateiSchreiben(u.Fs, "klein.aut",
+                           {"NeuPakt,test.01,01.06.2006,180,0.5,2,0.207,0.65,3000,-300",
+                            "Datum,15.06.2006", "Einzahlg,Mueller_Hans,180", "Monatsab,200606"});
+        // Cancelled first: nothing but a refresh.
+        QTest::mouseClick(f->BtnAuto, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Filter, std::vector<std::string>{"auto|*.aut"});
+        QVERIFY(!Existiert(u, "A_Gemeinhort.gem"));
+
+        u.Dlg.Dateien = {skript};
+        QTest::mouseClick(f->BtnAuto, Qt::LeftButton);
+        QVERIFY(u.Dlg.Fehlermeldungen.empty());
+        QCOMPARE(f->EdBuchMonat->text(), QString("200607"));
+        QCOMPARE(f.Info->Anzahl(), 1);
+        QVERIFY(!f.Info->isVisible());
+        QVERIFY(!f->BtnNeu->isEnabled());
+    }
+
+    void paktAnlegenUeberDenDialog() {
+        FensterUmgebung u;
+        Hauptfenster f(u);
+        TDemokratForm d(u.Prog, f.F.get());
+        u.Prog.DemokratForm = &d;
+        QTest::mouseClick(f->BtnNeu, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTRY_COMPARE(d.Edit1->text(), QString("180,00"));  // filled on activation
+        QVERIFY(f->isVisible());  // not modal: the main window stays usable
+        u.Dlg.Antworten = {true};
+        QTest::mouseClick(d.BtnDataOK, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QVERIFY(Existiert(u, "A_Gemeinhort.gem"));
+        f->FormActivate();
+        QCOMPARE(f->EdBuchMonat->text(), QString("200606"));
+        QVERIFY(!f->BtnNeu->isEnabled() && f->BtnVertrag->isEnabled());
+        u.Prog.DemokratForm = nullptr;
+    }
+
+    void teilhaberlistenWerdenGeschriebenUndGeoeffnet() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        {
+            TGemeinhort& g = u.Prog.EngineErzeugen();
+            g.Starten();
+            std::string m;
+            g.Einzahlung("Anna_Muster", g.GetBuchungsmonat(), 1800000, u.Zeit.Heute(), m);
+            g.Einzahlung("Bernd_Beispiel", g.GetBuchungsmonat(), 900000, u.Zeit.Heute(), m);
+            u.Prog.EngineFreigeben();
+        }
+        Hauptfenster f(u);
+        QTest::mouseClick(f->BtnTeilListe, Qt::LeftButton);
+        auto alle = Zeilen(u, "TeilhaberListe.txt");
+        QCOMPARE(alle.size(), std::size_t(5));
+        QCOMPARE(alle[0], std::string("Liste aller Teilhaber / Beitrag. Datum: 19.06.2006"));
+        QCOMPARE(u.Start.Laeufe.size(), std::size_t(1));
+        QCOMPARE(u.Start.Laeufe[0].Datei, std::string("B7654F.BAT"));
+        QCOMPARE(u.Start.Laeufe[0].Zeilen, std::vector<std::string>{"start TeilhaberListe.txt"});
+
+        f.Seite(f->TabShTeilhaber);
+        QTest::mouseClick(f->BtnTeilListeOffen, Qt::LeftButton);  // twice: overwritten
+        f.Seite(f->TabShEinzahlungen);
+        QTest::mouseClick(f->BtnTeilListeOffen, Qt::LeftButton);
+        const auto offen = Zeilen(u, "TeilhaberListe.txt");
+        QCOMPARE(offen.size(), std::size_t(4));
+        QCOMPARE(offen[0],
+                 std::string("Liste der Teilhaber mit zu kleinem Beitrag. Datum: 19.06.2006"));
+        QVERIFY(offen[2].rfind("Bernd_Beispiel", 0) == 0);
+        QCOMPARE(u.Start.Laeufe.size(), std::size_t(3));
+    }
+
+    void fehlerDerEngineWirdGezeigtUndFensterBleibtBenutzbar() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        // A list file that cannot be written: the error is shown, nothing is opened.
+        std::filesystem::create_directory(u.Verz / "TeilhaberListe.txt");
+        QTest::mouseClick(f->BtnTeilListe, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Fehlermeldungen.size(), std::size_t(1));
+        QVERIFY(u.Start.Laeufe.empty());
+        // Still usable.
+        f->CBEinTeilhaber->setFocus();
+        f->CBEinTeilhaber->setEditText("Anna_Muster");
+        u.Dlg.Antworten = {true};
+        f.Taste(Qt::Key_Return);
+        QCOMPARE(Text(f->LabEinBuchungen), QString("1"));
+    }
+
+    // --- Address page ----------------------------------------------------------------------
+
+    void adresseLadenMitZusatzfeldUndSpeichern() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        {
+            TGemeinhort& g = u.Prog.EngineErzeugen();
+            g.Starten();
+            g.TeilhaberOeffnen("Anna_Muster");
+            g.SetAdressfeld("Stadt", "Berlin", "20060601");
+            g.SetAdressfeld("Geburtstag", "1.1.1970", "20060601");
+            g.TeilhaberSchliessen();
+            u.Prog.EngineFreigeben();
+        }
+        Hauptfenster f(u);
+        f.Seite(f->TabShTeilhaber);
+        f->CBTeilhaber->setEditText("Anna_Muster");
+        f->BtnSpeichern->setFocus(Qt::TabFocusReason);  // leaving the box loads
+        const QString geladen = f->MemAdresse->toPlainText();
+        QCOMPARE(geladen, QString::fromUtf8("Name=;\nLand=;\nPLZ=;\nStadt=Berlin;\nStraße=;\nNo.=;"
+                                            "\nTel.=;\nFax.=;\neMail=;\nAkten=;\n"
+                                            "Geburtstag=1.1.1970;"));
+        QCOMPARE(
+            f->MemVertreter->toPlainText(),
+            QString::fromUtf8("Name=;\nLand=;\nPLZ=;\nStadt=;\nStraße=;\nNo.=;\nTel.=;\neMail=;"));
+
+        // Emptied value keeps the stored one; a value over a line break becomes one line; a
+        // line without "=" is ignored.
+        f->MemAdresse->setPlainText(QString::fromUtf8(
+            "Name= Anna  Muster ;\nStadt=;\nStraße=Am\nHang;\nohne Gleich\nGeburtstag=2.2.1970;"));
+        QTest::mouseClick(f->BtnSpeichern, Qt::LeftButton);
+        TGemeinhort& g = *u.Prog.Gemeinhort;
+        QVERIFY(g.TeilhaberOeffnen("Anna_Muster"));
+        QCOMPARE(g.GetAdressfeld("Name"), std::string("Anna  Muster"));
+        QCOMPARE(g.GetAdressfeld("Stadt"), std::string("Berlin"));
+        QCOMPARE(g.GetAdressfeld("Straße"), std::string("Am Hang"));
+        QCOMPARE(g.GetAdressfeld("Geburtstag"), std::string("2.2.1970"));
+        g.TeilhaberSchliessen();
+        QVERIFY(u.Dlg.Fehlermeldungen.empty());
+    }
+
+    void neuerTeilhaberEntstehtBeimVerlassenDerBox() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        f.Seite(f->TabShTeilhaber);
+        // Leaving an empty box does nothing; "speichern" with it empty neither.
+        f->BtnSpeichern->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(f->BtnSpeichern, Qt::LeftButton);
+        QCOMPARE(f->MemAdresse->toPlainText(), QString("MemAdresse"));
+        QVERIFY(u.Fs.Auflisten("", "T_*.gem").empty());
+
+        f->CBTeilhaber->setFocus(Qt::TabFocusReason);
+        f->CBTeilhaber->setEditText("Ede");  // no minimum length here
+        f->BtnSpeichern->setFocus(Qt::TabFocusReason);
+        QVERIFY(Existiert(u, "T_Ede.gem"));
+        QVERIFY(f->MemAdresse->toPlainText().startsWith("Name=;\nLand=;"));
+        // Not in the boxes before the next start.
+        QCOMPARE(f->CBEinTeilhaber->findText("Ede"), -1);
+
+        f->MemAdresse->setPlainText("Name=Ede;");
+        QTest::mouseClick(f->BtnNeuTeilhaber, Qt::LeftButton);
+        QCOMPARE(f->CBTeilhaber->currentText(), QString());
+        QVERIFY(f->MemAdresse->toPlainText().startsWith("Name=;\n"));
+    }
+
+    void rechnungsformularBeimVerlassenDerBox() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        f.Seite(f->TabShRechnungen);
+        QCOMPARE(QApplication::focusWidget(), f->CBRechTeilhaber);
+        f->EdRechBetrag->setFocus(Qt::TabFocusReason);
+        const QString memo = f->MemRechnung->toPlainText();
+        QVERIFY(memo.startsWith("Name=;\n"));
+        QVERIFY(memo.endsWith("Bank=;\nBLZ=;\nKTO=;"));
+        QCOMPARE(memo.count('\n'), 12);
+    }
+};
+
+QTEST_MAIN(GemBuchungFormTest)
+#include "GemBuchungFormTest.moc"
