@@ -122,8 +122,8 @@ void TGemBuchungForm::Aufbauen() {
     pcLayout->setSpacing(0);
     auto* reiterGitter = new QGridLayout;
     reiterGitter->setSpacing(2);
-    reiterGitter->setColumnStretch(ReiterProZeile, 1);
     pcLayout->addLayout(reiterGitter);
+    pcLayout->setAlignment(reiterGitter, Qt::AlignHCenter);
     FSeiten = new QStackedWidget;
     FSeiten->setFrameShape(QFrame::StyledPanel);
     pcLayout->addWidget(FSeiten, 1);
@@ -263,36 +263,35 @@ QWidget* TGemBuchungForm::SeiteAuszahlungen() {
     BtnAuszWeg = Benannt(new QPushButton(QStringLiteral("alle Auszahlungen des Monats verwerfen")),
                          "BtnAuszWeg");
 
-    auto* anteile = new QGridLayout;
-    anteile->addWidget(Beschriftung(QStringLiteral("Sozialanteil %")), 0, 0);
-    anteile->addWidget(LabSozialanteil, 0, 1);
-    anteile->addWidget(Beschriftung(QStringLiteral("Eigenanteil %")), 0, 2);
-    anteile->addWidget(LabEigenanteil, 0, 3);
-    anteile->setColumnStretch(4, 1);
-    spalte->addLayout(anteile);
-
-    auto* einzeln = new QGridLayout;
-    einzeln->addWidget(Beschriftung(QStringLiteral("Teilhaber")), 0, 0);
-    einzeln->addWidget(Beschriftung(QStringLiteral("Betrag")), 0, 1);
-    einzeln->addWidget(CBAusTeilhaber, 1, 0);
-    einzeln->addWidget(EdAusBetrag, 1, 1);
-    einzeln->addWidget(BtnAuszahlung, 1, 2);
-    einzeln->setColumnStretch(3, 1);
-    spalte->addLayout(einzeln);
-
-    auto* split = new QGridLayout;
-    split->addWidget(Beschriftung(QStringLiteral("Sozialanteil")), 0, 0);
-    split->addWidget(LabSozialanteilAbs, 0, 1);
-    split->addWidget(Beschriftung(QStringLiteral("Eigenanteil")), 0, 2);
-    split->addWidget(LabEigenanteilAbs, 0, 3);
-    split->setColumnStretch(4, 1);
-    spalte->addLayout(split);
+    // One grid, so the share labels, the payout row and its split line up in columns.
+    auto* gitter = new QGridLayout;
+    gitter->setHorizontalSpacing(10);
+    gitter->setVerticalSpacing(6);
+    gitter->addWidget(Beschriftung(QStringLiteral("Sozialanteil %")), 0, 0);
+    gitter->addWidget(LabSozialanteil, 0, 1);
+    gitter->addWidget(Beschriftung(QStringLiteral("Eigenanteil %")), 0, 2);
+    gitter->addWidget(LabEigenanteil, 0, 3);
+    gitter->setRowMinimumHeight(1, 10);
+    gitter->addWidget(Beschriftung(QStringLiteral("Teilhaber")), 2, 0, 1, 2);
+    gitter->addWidget(Beschriftung(QStringLiteral("Betrag")), 2, 2, 1, 2);
+    gitter->addWidget(CBAusTeilhaber, 3, 0, 1, 2);
+    gitter->addWidget(EdAusBetrag, 3, 2, 1, 2);
+    gitter->addWidget(BtnAuszahlung, 3, 4);
+    gitter->addWidget(Beschriftung(QStringLiteral("Sozialanteil")), 4, 0);
+    gitter->addWidget(LabSozialanteilAbs, 4, 1);
+    gitter->addWidget(Beschriftung(QStringLiteral("Eigenanteil")), 4, 2);
+    gitter->addWidget(LabEigenanteilAbs, 4, 3);
+    gitter->setColumnMinimumWidth(1, 70);
+    gitter->setColumnMinimumWidth(3, 70);
+    gitter->setColumnStretch(5, 1);
+    spalte->addLayout(gitter);
+    spalte->addSpacing(6);
 
     spalte->addWidget(Linie());
-    auto* alle = new QHBoxLayout;
-    alle->addWidget(BtnAuszahlungen);
-    alle->addWidget(BtnAuszWeg);
-    alle->addStretch(1);
+    auto* alle = new QGridLayout;
+    alle->addWidget(BtnAuszahlungen, 0, 0);
+    alle->addWidget(BtnAuszWeg, 1, 0);
+    alle->setColumnStretch(1, 1);
     spalte->addLayout(alle);
     spalte->addStretch(1);
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "FensterUmgebung.h"
@@ -602,6 +603,25 @@ class GemBuchungFormTest : public QObject {
         u.Dlg.Antworten = {true};
         f.Taste(Qt::Key_Return);
         QCOMPARE(Text(f->LabEinBuchungen), QString("1"));
+    }
+
+    void hilfeOeffnetDenAnkerDerGewaehltenSeite() {
+        gem::test::TempVerzeichnis programm;
+        std::ofstream(programm / "GemeinhortDoku.html") << "<html></html>";
+        FensterUmgebung u(programm.Pfad() + "/");
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        const std::pair<QWidget*, std::string> faelle[] = {{f->TabShAuto, "Seite_Neu__Auto"},
+                                                           {f->TabShSetup, "Inhalt"},
+                                                           {f->TabShTeilhaber, "Seite_Teilhaber"}};
+        for (const auto& [seite, anker] : faelle) {
+            f.Seite(seite);
+            QTest::mouseClick(f->BtnHelp, Qt::LeftButton);
+            QCOMPARE(u.Start.Laeufe.back().Zeilen,
+                     std::vector<std::string>{"start C:\\mozilla\\mozilla.exe file:///" +
+                                              programm.Pfad() + "/GemeinhortDoku.html#" + anker});
+        }
+        QCOMPARE(u.Start.Laeufe.size(), std::size_t(3));
     }
 
     // --- Address page ----------------------------------------------------------------------
