@@ -90,15 +90,6 @@ std::string LetzterTeil(const std::string& pfad) {
     return p == std::string::npos ? pfad : pfad.substr(p + 1);
 }
 
-void OrdnerSichern(const std::string& ordner) {
-    // Makes the rename itself durable; a folder that cannot be synced is no reason to fail.
-    const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 class PosixAnhangDatei : public AnhangDatei {
   public:
     PosixAnhangDatei(int fd, std::string name) : FFd(fd), FName(std::move(name)) {}
@@ -246,7 +237,10 @@ void PosixDateisystem::Ersetzen(const std::string& name, std::string_view bytes)
         ::unlink(temp.c_str());
         Fehler("konnte nicht geschrieben werden und ist unverändert", name, fehler);
     }
-    OrdnerSichern(ordner);
+    // The folder is not synced after the rename: the data are on disk before the rename, so
+    // after a crash the file is either the old or the new one, never a torn one. Syncing
+    // the folder as well would only make the rename itself durable and doubled the cost of
+    // every booking in a long replay.
 }
 
 std::unique_ptr<AnhangDatei> PosixDateisystem::Anhaengen(const std::string& name) {
