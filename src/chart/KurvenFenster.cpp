@@ -57,11 +57,16 @@ KurvenFenster::KurvenFenster(gem::Verlauf verlauf, const QString& ordner, QWidge
         return;
     }
     using Feld = std::function<std::optional<double>(const gem::MonatsWerte&)>;
+    // The balance grows to many times a month's flows, so it gets a chart of its own and
+    // the flows stay readable.
     layout->addWidget(Diagramm(
-        QStringLiteral("Geld des Paktes"), QStringLiteral("Euro"),
-        {{QStringLiteral("Kassenbestand"), [](const gem::MonatsWerte& m) { return m.Summe; }},
-         {QStringLiteral("Einzahlungen"), [](const gem::MonatsWerte& m) { return m.Einzahlungen; }},
-         {QStringLiteral("Auszahlungen"), [](const gem::MonatsWerte& m) { return m.Auszahlungen; }},
+        QStringLiteral("Kassenbestand am Monatsende"), QStringLiteral("Euro"),
+        {{QStringLiteral("Kassenbestand"), [](const gem::MonatsWerte& m) { return m.Summe; }}}));
+    layout->addWidget(Diagramm(
+        QStringLiteral("Geldflüsse im Monat"), QStringLiteral("Euro"),
+        {{QStringLiteral("Einzahlungen"), [](const gem::MonatsWerte& m) { return m.Einzahlungen; }},
+         {QStringLiteral("Auszahlungen (mit Honoraren)"),
+          [](const gem::MonatsWerte& m) { return m.Auszahlungen; }},
          {QStringLiteral("Eigenanteile"), [](const gem::MonatsWerte& m) { return m.Eigenanteile; }},
          {QStringLiteral("Anwaltshonorare"),
           [](const gem::MonatsWerte& m) { return m.Honorare; }}}));
@@ -81,7 +86,7 @@ KurvenFenster::KurvenFenster(gem::Verlauf verlauf, const QString& ordner, QWidge
                                      if (m.Eingangsbuchungen) return *m.Eingangsbuchungen;
                                      return std::nullopt;
                                  })}}));
-    resize(1100, 1300);
+    resize(1100, 1600);
 }
 
 QWidget* KurvenFenster::Diagramm(
@@ -161,7 +166,7 @@ QWidget* KurvenFenster::Diagramm(
 
     auto* ansicht = new QChartView(chart, this);
     ansicht->setRenderHint(QPainter::Antialiasing);
-    ansicht->setMinimumHeight(300);
+    ansicht->setMinimumHeight(260);
     return ansicht;
 }
 
