@@ -86,7 +86,7 @@ void TGemBuchungForm::BtnSpeichernClick() {
 
 void TGemBuchungForm::MitTeilhaber(const std::function<void(TGemeinhort&)>& arbeit) {
     TGemeinhort* e = Engine();
-    const std::string name = S(CBTeilhaber->currentText());
+    const std::string name = S(ui::Teilhabername(CBTeilhaber));
     if (!e || name.empty() || !e->TeilhaberOeffnen(name)) return;
     // The engine holds a partner only for one action: closed again after an error too, and
     // then the first error is the one the user sees.

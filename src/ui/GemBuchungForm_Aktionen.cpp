@@ -39,7 +39,7 @@ void SplitZeigen(const QLineEdit* feld, double anteil, QLabel* sozial, QLabel* e
 void TGemBuchungForm::BtnEinzahlenClick() {
     Dlg().Sicher([&] {
         std::string meldung = "Buchung war nicht möglich";
-        const QString name = CBEinTeilhaber->currentText();
+        const QString name = ui::Teilhabername(CBEinTeilhaber);
         TGemeinhort* e = Engine();
         if (e && Zeichen(name) >= MindestLaengeName &&
             (e->TeilhaberExistiert(S(name)) ||
@@ -58,7 +58,7 @@ void TGemBuchungForm::BtnRechnungClick() {
     Dlg().Sicher([&] {
         TGemeinhort* e = Engine();
         if (!e) return;
-        const std::string name = S(CBRechTeilhaber->currentText());
+        const std::string name = S(ui::Teilhabername(CBRechTeilhaber));
         if (!e->TeilhaberExistiert(name)) {
             Dlg().Nachricht("Dieser Teilhaber existiert nicht.");
             return;
@@ -122,7 +122,7 @@ void TGemBuchungForm::BtnMonatsendeClick() {
 
 void TGemBuchungForm::BtnTeilAustrittClick() {
     Dlg().Sicher([&] {
-        if (TGemeinhort* e = Engine()) e->Austritt(S(CBTeilAustritt->currentText()));
+        if (TGemeinhort* e = Engine()) e->Austritt(S(ui::Teilhabername(CBTeilAustritt)));
     });
 }
 

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,12 @@ std::optional<Geld> LiesGeld(const QString& text) {
     // The range of the original currency type; beyond it the amount does not read.
     if (std::fabs(*zahl) >= 922337203685477.0) return std::nullopt;
     return GeldAusEuro(*zahl);
+}
+
+QString Teilhabername(const QComboBox* box) {
+    const QString text = box->currentText();
+    const int nr = box->findText(text, Qt::MatchFixedString);  // letter case ignored
+    return nr >= 0 ? box->itemText(nr) : text;
 }
 
 }  // namespace gem::ui

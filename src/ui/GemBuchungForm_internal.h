@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+
+class QComboBox;
 #include <optional>
 #include <string>
 
@@ -24,5 +26,11 @@ std::string KassenText(Geld betrag);
 // around it are allowed, a decimal point or letters are not. Rounded to 1/10000 Euro.
 // Empty when the text is no amount or lies outside what a money value can hold.
 std::optional<Geld> LiesGeld(const QString& text);
+
+// The name in a partner box. Completion keeps the letter case the user typed («anna» becomes
+// «anna_Muster»), but a partner file is named in the list's spelling, and on the original
+// platform both name the same file: a text equal to a list entry apart from letter case is
+// taken in the entry's spelling.
+QString Teilhabername(const QComboBox* box);
 
 }  // namespace gem::ui

@@ -340,6 +340,29 @@ class GemBuchungFormTest : public QObject {
         QVERIFY(u.Fs.Auflisten("", "T_*.gem").empty());
     }
 
+    void vervollstaendigterNameBuchtAufDenTeilhaberDerListe() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        {
+            std::string m;
+            TGemeinhort& g = u.Prog.EngineErzeugen();
+            g.Starten();
+            g.TeilhaberOeffnen("Anna_Muster");
+            g.TeilhaberSchliessen();
+            u.Prog.EngineFreigeben();
+        }
+        Hauptfenster f(u);
+        // Completion keeps the typed letter case; the booking still goes to «Anna_Muster»
+        // instead of asking to take in a second «anna_Muster».
+        QTest::keyClicks(f->CBEinTeilhaber, "ann");
+        QCOMPARE(f->CBEinTeilhaber->currentText().toLower(), QString("anna_muster"));
+        f.Taste(Qt::Key_Return);
+        QVERIFY(u.Dlg.Fragen.empty());
+        QVERIFY(u.Dlg.Nachrichten.empty());
+        QCOMPARE(u.Fs.Auflisten("", "T_*.gem"), std::vector<std::string>{"T_Anna_Muster.gem"});
+        QCOMPARE(Text(f->LabEinBuchungen), QString("1"));
+    }
+
     void returnBuchtNurAufSeiteEinzahlungen() {
         FensterUmgebung u;
         PaktAufPlatte(u);
