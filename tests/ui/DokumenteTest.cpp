@@ -33,6 +33,17 @@ class DokumenteTest : public QObject {
                  "start C:\\mozilla\\mozilla.exe file:////opt/kasse/GemeinhortDoku.html#" + anker);
     }
 
+    // Every anchor the help button can open exists in the shipped help document.
+    void hilfeHatJedenAnker() {
+        std::ifstream f(GEM_HILFE);
+        const std::string html((std::istreambuf_iterator<char>(f)), {});
+        QVERIFY(!html.empty());
+        for (int seite = 0; seite < 8; ++seite) {
+            const std::string id = "id=\"" + Dokumente::HilfeAnker(seite) + "\"";
+            QVERIFY2(html.find(id) != std::string::npos, id.c_str());
+        }
+    }
+
     void hilfeAusDemProgrammordner() {
         FensterUmgebung u;
         u.Fs.VerzeichnisAnlegen("bin");
