@@ -573,8 +573,8 @@ class GemBuchungFormTest : public QObject {
         QTest::mouseClick(d.BtnDataOK, Qt::LeftButton);
         QVERIFY(!d.isVisible());
         QVERIFY(Existiert(u, "A_Gemeinhort.gem"));
-        f->FormActivate();
-        QCOMPARE(f->EdBuchMonat->text(), QString("200606"));
+        // The dialog hands the focus back; the main window's activation refreshes it.
+        QTRY_COMPARE(f->EdBuchMonat->text(), QString("200606"));
         QVERIFY(!f->BtnNeu->isEnabled() && f->BtnVertrag->isEnabled());
         u.Prog.DemokratForm = nullptr;
     }
