@@ -34,8 +34,10 @@ class ZaehlendesDateisystem : public Dateisystem {
     explicit ZaehlendesDateisystem(Dateisystem& innen) : FInnen(innen) {}
     long long Geschrieben = 0;
     long long Gelesen = 0;
+    long long Ersetzungen = 0;
 
     std::string Arbeitsverzeichnis() const override { return FInnen.Arbeitsverzeichnis(); }
+    void SetSammelnd(bool sammelnd) override { FInnen.SetSammelnd(sammelnd); }
     bool Existiert(const std::string& n) const override { return FInnen.Existiert(n); }
     bool IstVerzeichnis(const std::string& n) const override { return FInnen.IstVerzeichnis(n); }
     std::optional<std::string> Lesen(const std::string& n) const override {
@@ -46,6 +48,7 @@ class ZaehlendesDateisystem : public Dateisystem {
     void Ersetzen(const std::string& n, std::string_view b) override {
         FInnen.Ersetzen(n, b);
         Geschrieben += static_cast<long long>(b.size());
+        ++Ersetzungen;
     }
     std::unique_ptr<gem::AnhangDatei> Anhaengen(const std::string& n) override {
         class Zaehler : public gem::AnhangDatei {
@@ -103,14 +106,19 @@ int EinLauf(int teilhaber, int monate, double anteil) {
 
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
+    const double cpu =
+        r.ru_utime.tv_sec + r.ru_utime.tv_usec / 1e6 + r.ru_stime.tv_sec + r.ru_stime.tv_usec / 1e6;
     std::printf(
-        "P=%d M=%d Q=%.2f: %.3f s, %.1f Monate/s, %.0f Buchungen/s (%lld Buchungen), "
-        "%.1f ms/Monat, %.2f MB geschrieben (%.1f KB/Monat, %.1f ns/Byte), "
-        "%.2f MB gelesen, Spitzenspeicher %.1f MB\n",
-        teilhaber, monate, anteil, sekunden, monate / sekunden, buchungen / sekunden, buchungen,
-        1000.0 * sekunden / monate, fs.Geschrieben / 1e6, fs.Geschrieben / 1024.0 / monate,
-        1e9 * sekunden / static_cast<double>(fs.Geschrieben), fs.Gelesen / 1e6,
-        r.ru_maxrss / 1024.0);
+        "P=%d M=%d Q=%.2f\n"
+        "  Laufzeit        %.3f s (CPU %.3f s), %.1f ms je Monat\n"
+        "  Durchsatz       %.1f Monate/s, %.0f Buchungen/s (%lld Buchungen)\n"
+        "  geschrieben     %.2f MB in %lld ersetzten Dateien, %.1f KB je Monat, %.0f ns je Byte\n"
+        "  gelesen         %.2f MB\n"
+        "  Spitzenspeicher %.1f MB\n",
+        teilhaber, monate, anteil, sekunden, cpu, 1000.0 * sekunden / monate, monate / sekunden,
+        buchungen / sekunden, buchungen, fs.Geschrieben / 1e6, fs.Ersetzungen,
+        fs.Geschrieben / 1024.0 / monate, 1e9 * sekunden / static_cast<double>(fs.Geschrieben),
+        fs.Gelesen / 1e6, r.ru_maxrss / 1024.0);
     std::fflush(stdout);
     return 0;
 }

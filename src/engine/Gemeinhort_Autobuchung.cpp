@@ -166,18 +166,21 @@ std::string BatchArgument(const std::string& pfad) {
 }
 
 // Replay mode and the progress display for exactly the time of one replay, also when it
-// ends with an error.
+// ends with an error. The file system flushes once per closed month instead of after every
+// replaced file: a script books thousands of times, and a flush costs more than the booking.
 class Replaylauf {
   public:
-    Replaylauf(bool& automatik, std::string& skriptPfad, Fortschritt* fortschritt,
+    Replaylauf(bool& automatik, std::string& skriptPfad, Fortschritt* fortschritt, Dateisystem& fs,
                const std::string& pfad)
-        : FAutomatik(automatik), FSkriptPfad(skriptPfad), FFortschritt(fortschritt) {
+        : FAutomatik(automatik), FSkriptPfad(skriptPfad), FFortschritt(fortschritt), FFs(fs) {
         FAutomatik = true;
         FSkriptPfad = pfad;
+        FFs.SetSammelnd(true);
     }
     ~Replaylauf() {
         FAutomatik = false;
         FSkriptPfad.clear();
+        FFs.SetSammelnd(false);
         if (FFortschritt) {
             try {
                 FFortschritt->Verbergen();
@@ -193,6 +196,7 @@ class Replaylauf {
     bool& FAutomatik;
     std::string& FSkriptPfad;
     Fortschritt* FFortschritt;
+    Dateisystem& FFs;
 };
 
 }  // namespace
@@ -244,7 +248,7 @@ void TGemeinhort::ZeileZerlegen(std::vector<std::string>& felder) {
 }
 
 void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
-    Replaylauf lauf(FAutomatik, FSkriptPfad, FFortschritt, pfad);
+    Replaylauf lauf(FAutomatik, FSkriptPfad, FFortschritt, FFs, pfad);
     DatumZeit datum = FUhr.Heute();
     std::uint8_t kaeufer = 0;
 
@@ -317,6 +321,8 @@ void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
                 FelderPruefen(felder, 2);
                 const std::string& monat = MonatFeld(felder[1]);
                 Monatsabschluss(monat, true, datum);
+                FFs.SetSammelnd(false);  // a closed month is on the disk
+                FFs.SetSammelnd(true);
                 if (FFortschritt) FFortschritt->ZeigInfo(monat, nr, gesamt);
             } else if (satz == "StoreSim") {
                 SimulationSichern();

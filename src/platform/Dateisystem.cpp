@@ -230,7 +230,7 @@ void PosixDateisystem::Ersetzen(const std::string& name, std::string_view bytes)
 
     int fehler = AllesSchreiben(fd, bytes);
     if (fehler == 0 && vorhanden && ::fchmod(fd, st.st_mode & 07777) != 0) fehler = errno;
-    if (fehler == 0 && ::fsync(fd) != 0) fehler = errno;
+    if (fehler == 0 && !FSammelnd && ::fsync(fd) != 0) fehler = errno;
     if (::close(fd) != 0 && fehler == 0) fehler = errno;
     if (fehler == 0 && ::rename(temp.c_str(), ziel.c_str()) != 0) fehler = errno;
     if (fehler != 0) {
@@ -241,6 +241,18 @@ void PosixDateisystem::Ersetzen(const std::string& name, std::string_view bytes)
     // after a crash the file is either the old or the new one, never a torn one. Syncing
     // the folder as well would only make the rename itself durable and doubled the cost of
     // every booking in a long replay.
+}
+
+void PosixDateisystem::SetSammelnd(bool sammelnd) {
+    if (FSammelnd && !sammelnd) {
+        // One flush of the whole file system for everything replaced while collecting.
+        const int fd = ::open(FBasis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    }
+    FSammelnd = sammelnd;
 }
 
 std::unique_ptr<AnhangDatei> PosixDateisystem::Anhaengen(const std::string& name) {

@@ -38,6 +38,11 @@ public:
     // The working directory against which relative names are resolved.
     virtual std::string Arbeitsverzeichnis() const = 0;
 
+    // Long batch work (a replay of thousands of bookings) may leave out the flush to the disk
+    // after each replace; every replace stays atomic. Switching it off again brings
+    // everything written meanwhile to the disk. A file system without flushes ignores it.
+    virtual void SetSammelnd(bool sammelnd) { (void)sammelnd; }
+
     // True for an existing file or folder.
     virtual bool Existiert(const std::string& name) const = 0;
     virtual bool IstVerzeichnis(const std::string& name) const = 0;
@@ -81,6 +86,7 @@ public:
     explicit PosixDateisystem(std::string arbeitsverzeichnis);
 
     std::string Arbeitsverzeichnis() const override { return FBasis; }
+    void SetSammelnd(bool sammelnd) override;
     bool Existiert(const std::string& name) const override;
     bool IstVerzeichnis(const std::string& name) const override;
     std::optional<std::string> Lesen(const std::string& name) const override;
@@ -98,6 +104,7 @@ public:
 
 private:
     std::string FBasis;
+    bool FSammelnd = false;
 };
 
 // Wraps another file system and fails the writes a test chooses. Operation names passed
@@ -120,6 +127,7 @@ public:
     void KeineFehler() { *FRegel = nullptr; }
 
     std::string Arbeitsverzeichnis() const override { return FInnen.Arbeitsverzeichnis(); }
+    void SetSammelnd(bool sammelnd) override { FInnen.SetSammelnd(sammelnd); }
     bool Existiert(const std::string& name) const override { return FInnen.Existiert(name); }
     bool IstVerzeichnis(const std::string& name) const override {
         return FInnen.IstVerzeichnis(name);
