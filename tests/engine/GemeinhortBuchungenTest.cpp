@@ -75,7 +75,7 @@ TEST_F(EinzahlungTest, ZuKurzeNamenWerdenNurImJournalVermerkt) {
 // A name that would leave the working directory or cannot be stored names no file: the
 // deposit is refused with a message and nothing is created.
 TEST_F(EinzahlungTest, UnzulaessigeNamenWerdenMitMeldungAbgewiesen) {
-    for (const std::string name :
+    for (const std::string& name :
          {std::string("ab\\cd"), std::string("Hans\0Wurst", 10), std::string("Hans 名前")}) {
         const std::string meldung = Einzahlen(name);
         EXPECT_THAT(meldung, HasSubstr("nicht zulässig")) << name;

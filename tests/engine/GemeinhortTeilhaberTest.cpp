@@ -61,8 +61,8 @@ TEST_F(TeilhaberTest, UnsichereNamenBenennenKeineDatei) {
     std::filesystem::create_directory(Verz / "T_..");
     TextdateiSchreiben(Posix, "T_../x.gem", {"[Kopfdaten]"});
     TextdateiSchreiben(Posix, "T_a\\b.gem", {"[Kopfdaten]"});
-    for (const std::string name : {std::string("../x"), std::string("a\\b"), std::string(".."),
-                                   std::string(""), std::string("a\0b", 3)})
+    for (const std::string& name : {std::string("../x"), std::string("a\\b"), std::string(".."),
+                                    std::string(""), std::string("a\0b", 3)})
         EXPECT_FALSE(G().TeilhaberExistiert(name)) << name;
     EXPECT_FALSE(G().TeilhaberOeffnen("a\\b"));
     EXPECT_FALSE(G().TeilhaberOeffnen("Hans 名前"));
