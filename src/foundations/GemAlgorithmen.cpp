@@ -163,11 +163,11 @@ double NeuerSozialanteil(std::int32_t n, Geld e, Geld a, Geld s, Geld g, double 
 
 Geld Kaeuferbetrag(int code, Geld betrag, double extern_) {
     if (code != 2) return betrag;
-    // At an external share of exactly 1 the buyer model has a pole (the pact pays all, so
-    // a buyer would buy without limit); the invoice then keeps its amount instead of
-    // becoming infinite.
+    // At an external share of 1 the buyer model has a pole (the pact pays all, so a buyer
+    // would buy without limit), and above 1 it turns negative; from 1 on the invoice keeps
+    // its amount instead of becoming infinite or a credit.
     const long double rest = 1.0L - static_cast<long double>(extern_);
-    if (rest == 0) return betrag;
+    if (rest <= 0) return betrag;
     const Geld faktor = GeldAusEuro(0.05L / rest + 0.15L);
     return ZaehlerRunden(AlsAnteil(faktor) * static_cast<long double>(betrag));
 }

@@ -181,8 +181,11 @@ TEST(GemAlgorithmen, Kaeuferbetrag) {
         EXPECT_EQ(Kaeuferbetrag(2, E(100), extern_), E(100 * faktor)) << extern_;
     EXPECT_EQ(Kaeuferbetrag(1, E(100), 0.5), E(100));
     EXPECT_EQ(Kaeuferbetrag(0, E(33.33L), 0.9), E(33.33L));
-    // At an external share of 1 the model has a pole; the amount stays as it is.
+    // At an external share of 1 the model has a pole, above 1 it would book a negative
+    // invoice; from 1 on the amount stays as it is.
     EXPECT_EQ(Kaeuferbetrag(2, E(100), 1.0), E(100));
+    EXPECT_EQ(Kaeuferbetrag(2, E(100), 1.02), E(100));
+    EXPECT_EQ(Kaeuferbetrag(2, E(100), 1.5), E(100));
 }
 
 }  // namespace
