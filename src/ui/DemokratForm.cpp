@@ -14,6 +14,7 @@
 
 #include "foundations/GemAlgorithmen.h"
 #include "foundations/GemKonst.h"
+#include "platform/Codec.h"
 #include "ui/Memo.h"
 #include "ui/Programm.h"
 #include "ui/Zahlform.h"
@@ -221,6 +222,17 @@ void TDemokratForm::DatenUebernehmen() {
     for (const auto& [wert, name] : betraege) {
         if (std::fabs(wert) > GroessterBetrag)
             return nachricht(std::string("Der Wert für ") + name + " ist zu groß.");
+    }
+
+    // The contract would be written before a trustee field that the file cannot hold fails,
+    // and a second try would then record an amendment instead of the new pact.
+    for (const std::string& zeile : MemoZeilen(MemAdresse)) {
+        const std::string k = MemoSchluessel(zeile);
+        if (k.empty()) continue;
+        if (!IstAnsiDarstellbar(k) || !IstAnsiDarstellbar(MemoWert(MemAdresse, k)))
+            return nachricht("Die Angabe „" + k +
+                             "“ des Treuhänders enthält ein Zeichen, das die Paktdatei nicht "
+                             "speichern kann.");
     }
 
     const Geld gBeitrag = GeldAusEuro(beitrag);

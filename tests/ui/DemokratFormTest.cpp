@@ -201,6 +201,24 @@ class DemokratFormTest : public QObject {
         QVERIFY(!u.Fs.Existiert("A_Gemeinhort.gem"));
     }
 
+    // A trustee value the pact file cannot hold used to fail after the pact was written, and
+    // a second try then recorded an amendment instead.
+    void treuhaenderZeichenOhneDateiform() {
+        FensterUmgebung u;
+        TDemokratForm d(u.Prog);
+        d.show();
+        d.FormActivate();
+        d.MemAdresse->setPlainText(QString::fromUtf8("Name=Anna \u2713;\nLand=;"));
+        u.Dlg.Antworten = {true};
+        d.BtnDataOKClick();
+        QVERIFY(u.Dlg.Fragen.empty());
+        QCOMPARE(u.Dlg.Nachrichten.size(), std::size_t(1));
+        QVERIFY2(u.Dlg.Nachrichten[0].find("„Name“") != std::string::npos,
+                 u.Dlg.Nachrichten[0].c_str());
+        QVERIFY(d.isVisible());
+        QVERIFY(!u.Fs.Existiert("A_Gemeinhort.gem"));
+    }
+
     // Coming back from another window of the program refills every field; coming back from
     // the dialog's own message window keeps what was typed.
     void aktivierungFuelltNeu() {
