@@ -135,6 +135,20 @@ TEST_F(AbschlussTest, OhneTeilhaberWirdOhneFrageAbgeschlossen) {
               "\r\nTransfers des Monats 200606 erzeugt am 19.06.2006,00:00:00\r\n\r\n");
 }
 
+TEST_F(AbschlussTest, VorhandeneOffeneFolgekasseBehaeltAllesAusserDemBestand) {
+    StandardPakt();
+    Einzahlen("Anna", 180);
+    Setzen("A_Kassendaten200607.gem", "Kasse", "Summe", 55);
+    Setzen("A_Kassendaten200607.gem", "Kasse", "Einzahlungen", 7);
+    Setzen("A_Kassendaten200607.gem", "Notiz", "bleibt", 1);
+    ASSERT_FALSE(G().Monatsabschluss("200606", false, Zeit.Heute()));
+    EXPECT_EQ(Kasse("200607", "Kasse", "Summe"), "179,5");
+    EXPECT_EQ(Kasse("200607", "Kasse", "SummeVormonat"), "179,5");
+    EXPECT_EQ(Kasse("200607", "Kasse", "Einzahlungen"), "7");
+    EXPECT_EQ(Kasse("200607", "Notiz", "bleibt"), "1");
+    EXPECT_EQ(Kasse("200607", "Kopfdaten", "Beitrag"), "<fehlt>");
+}
+
 // Fixed: the close took its month from the caller unchecked, so a script record with another
 // month closed the open cash file under that key, without fees or payouts.
 TEST_F(AbschlussTest, FalscherOderKeinOffenerMonatWirdAbgelehnt) {
