@@ -15,70 +15,6 @@
 
 namespace gem {
 
-namespace {
-
-const std::string AuszahlungsPrefix = "TeilhaberAuszahlungen ";
-const std::string EigenanteilPrefix = "TeilhaberEigenanteil ";
-
-bool BeginntMit(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Adds `delta` to a stored total the way the cash bookings update it: the stored number,
-// changed in money units, written back without rounding the intermediate.
-void SummeAendern(TKasse& k, const std::string& key, Geld delta) {
-    const long double alt = k.ReadFloat("Kasse", key, FehltWert);
-    k.WriteFloat("Kasse", key, static_cast<double>((alt * 10000.0L + delta) / 10000.0L));
-}
-
-void ZaehlerSenken(TKasse& k, const std::string& key, std::int32_t anzahl) {
-    if (!k.ValueExists("Kasse", key)) return;
-    const std::int32_t alt = k.ReadInteger("Kasse", key, 0);
-    k.WriteInteger("Kasse", key, alt > anzahl ? alt - anzahl : 0);
-}
-
-// Takes every payout and own share of the cash file (which holds one month) back out:
-// balance, totals, month and day counters and the per-day entries. All or nothing: on a
-// failed write the document is rolled back and the error raised.
-void KasseAuszahlungenZuruecknehmen(TKasse& k, const std::string& monat) {
-    k.Snapshot();
-    try {
-        Geld auszahlungen = 0;
-        Geld eigenanteile = 0;
-        std::int32_t anzahl = 0;
-        for (const std::string& section : k.Sections()) {
-            const bool aus = BeginntMit(section, AuszahlungsPrefix);
-            const bool eigen = BeginntMit(section, EigenanteilPrefix);
-            if (!aus && !eigen) continue;
-            std::vector<std::string> keys;
-            k.ReadSection(section, keys);
-            Geld summe = 0;
-            for (const std::string& key : keys)
-                summe += GeldAusEuro(k.ReadFloat(section, key, 0.0));
-            if (aus) {
-                auszahlungen += summe;
-                anzahl += static_cast<std::int32_t>(keys.size());
-                const std::string tag = section.substr(AuszahlungsPrefix.size());
-                ZaehlerSenken(k, "Ausgangsbuchungen" + tag, static_cast<std::int32_t>(keys.size()));
-            } else {
-                eigenanteile += summe;
-            }
-            k.EraseSection(section);
-        }
-        if (anzahl == 0 && auszahlungen == 0 && eigenanteile == 0) return;
-        SummeAendern(k, "Summe", auszahlungen - eigenanteile);
-        SummeAendern(k, "Auszahlungen", -auszahlungen);
-        SummeAendern(k, "Eigenanteile", -eigenanteile);
-        ZaehlerSenken(k, "Ausgangsbuchungen" + monat, anzahl);
-        k.UpdateFile();
-    } catch (...) {
-        k.Rollback();
-        throw;
-    }
-}
-
-}  // namespace
-
 bool TGemeinhort::Auszahlungen(const std::string& monat) {
     bool alleGebucht = true;
     for (const std::string& datei : TeilhaberDateien(FFs)) {
@@ -114,6 +50,8 @@ bool TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten art
     const bool kasseBetroffen =
         (arten & BaAuszahlungen) != 0 && FKasse != nullptr && monat == GetBuchungsmonat();
 
+    // The partners whose payouts leave the partner files, and so the cash file.
+    std::vector<std::string> namen;
     // Partner files as they were, to put back should any later step fail.
     std::vector<std::pair<std::string, std::string>> vorher;
     // Puts back every file that changed; a file whose write failed is unchanged on disk and
@@ -136,6 +74,7 @@ bool TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten art
                 std::optional<std::string> inhalt = FFs.Lesen(datei);
                 if (inhalt) vorher.emplace_back(datei, std::move(*inhalt));
             }
+            namen.push_back(TeilhaberAusDatei(datei));
             TeilhaberWache t(*this, datei);
             bool ok = true;
             if (arten & BaAuszahlungen) ok = t->AuszahlungenVerwerfen(monat) && ok;
@@ -145,7 +84,9 @@ bool TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten art
             if (!ok && kasseBetroffen)
                 throw DateiFehler("Die Datei „" + datei + "“ konnte nicht geschrieben werden.");
         }
-        if (kasseBetroffen) KasseAuszahlungenZuruecknehmen(*FKasse, monat);
+        if (kasseBetroffen && !FKasse->AuszahlungenZuruecknehmen(monat, namen))
+            throw DateiFehler("Die Kassendatei „" + FKasse->FileName() +
+                              "“ konnte nicht geschrieben werden.");
     } catch (const std::exception& e) {
         if (!kasseBetroffen) throw;
         const std::string fehlgeschlagen = zurueck();

@@ -46,8 +46,11 @@ void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, 
         return;
     }
 
+    // A name typed in another spelling ("Müller Hans") can normalise to a partner who
+    // exists; writing a new header there would zero that partner's totals.
+    const bool anlegen = neu && !FFs.Existiert(TeilhaberDatei(n));
     TeilhaberWache t(*this, TeilhaberDatei(n));
-    if (neu) t->Anlegen(n);
+    if (anlegen) t->Anlegen(n);
     if (t->GetEinzahlungMonat(monat) >= beitrag) {
         meldung = "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen";
         t.Freigeben();

@@ -1,5 +1,9 @@
 #include "files/Kasse.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "files/Dateiwerte_internal.h"
 #include "platform/TextFormen.h"
 
@@ -196,6 +200,73 @@ bool TKasse::BucheAuszahlung(const std::string& monat, const std::string& name, 
         TageszaehlerErhoehen(*this, "Ausgangsbuchungen" + tag);
         TageseintragSchreiben(*this, "TeilhaberEigenanteil " + tag, name, eigenanteil);
         TageseintragSchreiben(*this, "TeilhaberAuszahlungen " + tag, name, auszahlung);
+    });
+}
+
+bool TKasse::AuszahlungenZuruecknehmen(const std::string& monat,
+                                       const std::vector<std::string>& namen) {
+    const std::string ausPraefix = "TeilhaberAuszahlungen ";
+    const std::string eigenPraefix = "TeilhaberEigenanteil ";
+    auto beginntMit = [](const std::string& text, const std::string& praefix) {
+        return text.compare(0, praefix.size(), praefix) == 0;
+    };
+    // Only the entries of the named partners: a payout to a partner who has left stays paid.
+    auto gehoertZu = [&namen](const std::string& schluessel) {
+        for (const std::string& name : namen) {
+            if (schluessel.size() <= name.size() + 1) continue;
+            if (!GleichOhneFall(schluessel.substr(0, name.size() + 1), name + "_")) continue;
+            const std::string n = schluessel.substr(name.size() + 1);
+            if (std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return true;
+        }
+        return false;
+    };
+    // Hand-edited counters may be lower than the entries; a count below zero means nothing.
+    auto zaehlerSenken = [this](const std::string& k, std::int32_t anzahl) {
+        if (!ValueExists(kKasse, k)) return;
+        const std::int32_t alt = ReadInteger(kKasse, k, 0);
+        WriteInteger(kKasse, k, alt > anzahl ? alt - anzahl : 0);
+    };
+
+    // (section, keys to take back)
+    std::vector<std::pair<std::string, std::vector<std::string>>> eintraege;
+    for (const std::string& abschnitt : Sections()) {
+        if (!beginntMit(abschnitt, ausPraefix) && !beginntMit(abschnitt, eigenPraefix)) continue;
+        std::vector<std::string> alle;
+        ReadSection(abschnitt, alle);
+        std::vector<std::string> treffer;
+        for (const std::string& k : alle)
+            if (gehoertZu(k)) treffer.push_back(k);
+        if (!treffer.empty()) eintraege.emplace_back(abschnitt, std::move(treffer));
+    }
+    if (eintraege.empty()) return true;
+
+    return AllesOderNichts(*this, [&] {
+        Geld auszahlungen = 0;
+        Geld eigenanteile = 0;
+        std::int32_t anzahl = 0;
+        for (const auto& [abschnitt, schluessel] : eintraege) {
+            Geld summe = 0;
+            for (const std::string& k : schluessel) {
+                summe += LiesGeld(*this, abschnitt, k, 0.0);
+                DeleteKey(abschnitt, k);
+            }
+            if (beginntMit(abschnitt, ausPraefix)) {
+                auszahlungen += summe;
+                const auto n = static_cast<std::int32_t>(schluessel.size());
+                anzahl += n;
+                zaehlerSenken("Ausgangsbuchungen" + abschnitt.substr(ausPraefix.size()), n);
+            } else {
+                eigenanteile += summe;
+            }
+            std::vector<std::string> rest;
+            ReadSection(abschnitt, rest);
+            if (rest.empty()) EraseSection(abschnitt);
+        }
+        GeldFortschreiben(*this, kKasse, "Summe", auszahlungen - eigenanteile);
+        GeldFortschreiben(*this, kKasse, "Auszahlungen", -auszahlungen);
+        GeldFortschreiben(*this, kKasse, "Eigenanteile", -eigenanteile);
+        zaehlerSenken("Ausgangsbuchungen" + monat, anzahl);
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundations/Geld.h"
 #include "foundations/RollMemIniFile.h"
@@ -66,6 +67,11 @@ class TKasse : public TRollMemIniFile {
     // The balance loses the payout and regains the own share.
     bool BucheAuszahlung(const std::string& monat, const std::string& name, Geld auszahlung,
                          Geld eigenanteil, const DatumZeit& datum);
+    // Takes the payouts of the named partners back out of the file (it holds one month):
+    // balance, "Auszahlungen", "Eigenanteile", the month and day payout counters (not below
+    // 0) and their per-day payout and own-share entries. Other payouts, such as that to a
+    // partner who has left, stay. All or nothing, as the bookings; true when none was booked.
+    bool AuszahlungenZuruecknehmen(const std::string& monat, const std::vector<std::string>& namen);
 };
 
 }  // namespace gem

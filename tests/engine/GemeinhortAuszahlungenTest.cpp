@@ -146,6 +146,29 @@ TEST_F(AuszahlungTest, VerworfeneAuszahlungenVerlassenAuchDieKasse) {
     EXPECT_EQ(K("Kasse", "Auszahlungen"), "160");
 }
 
+// The exit payment of a partner who has left stands among the cash file's payouts but in no
+// partner file: discarding the month's payouts must leave it paid.
+TEST_F(AuszahlungTest, VerwerfenLaesstDieAustrittsauszahlungStehen) {
+    Einzahlen("Anna_Muster");
+    {
+        TRollMemIniFile t(Posix, "T_Anna_Muster.gem");
+        t.WriteFloat("Kapitalanteil", "200606", 100.0);
+        t.Freigeben();
+    }
+    G().Austritt("Anna_Muster");
+    ASSERT_EQ(K("Kasse", "Summe"), "5260");  // 5000 + 2 * 180 - 100
+    Rechnen("Mueller_Hans", 1200000);
+    G().Auszahlungen("200607");
+
+    EXPECT_TRUE(G().BuchungenVerwerfen("200607", BaAuszahlungen));
+    EXPECT_EQ(K("Kasse", "Summe"), "5260");
+    EXPECT_EQ(K("Kasse", "Auszahlungen"), "100");
+    EXPECT_EQ(K("Kasse", "Ausgangsbuchungen200607"), "1");
+    EXPECT_EQ(K("Kasse", "Ausgangsbuchungen19.06.2006"), "1");
+    EXPECT_EQ(K("TeilhaberAuszahlungen 19.06.2006", "Anna_Muster_1"), "100");
+    EXPECT_EQ(K("TeilhaberAuszahlungen 19.06.2006", "Mueller_Hans_1"), "<fehlt>");
+}
+
 TEST_F(AuszahlungTest, AlleArtenVerwerfen) {
     Rechnen("Mueller_Hans", 1200000);
     G().Auszahlungen("200607");

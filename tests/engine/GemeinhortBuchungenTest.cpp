@@ -48,6 +48,17 @@ TEST_F(EinzahlungTest, NeuerTeilhaberMitUmlautenWirdBereinigtAngelegtUndGebucht)
     EXPECT_THAT(Neues(), ::testing::ElementsAre("Einzahlg,Mueller_Hans,180"));
 }
 
+// A name in another spelling that normalises to an existing partner wrote a new header
+// over that partner's file and zeroed its totals.
+TEST_F(EinzahlungTest, AndereSchreibweiseBuchtAufDenBestehendenTeilhaber) {
+    EXPECT_EQ(Einzahlen("Mueller_Hans", 1000000), "");
+    EXPECT_EQ(Einzahlen("Müller Hans", 500000), "");
+    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Kopfdaten", "SummeEinz"), "150");
+    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Kopfdaten", "AnzahlEinz"), "2");
+    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Einzahlungen", "200606_2"), "50");
+    EXPECT_EQ(Neues().back(), "Einzahlg,Mueller_Hans,50");
+}
+
 TEST_F(EinzahlungTest, ZweiteEinzahlungImMonatWirdAbgewiesenSolangeDerBeitragErreichtIst) {
     EXPECT_EQ(Einzahlen("Mueller_Hans", 1000000), "");
     EXPECT_EQ(Einzahlen("Mueller_Hans", 1000000), "");  // 100 < 180: still open
