@@ -6,6 +6,7 @@
 #include "files/Dateiwerte_internal.h"
 #include "foundations/GemAlgorithmen.h"
 #include "foundations/GemKonst.h"
+#include "platform/Codec.h"
 
 namespace gem {
 
@@ -108,6 +109,10 @@ std::string TTeilhaber::GetAdressfeld(const std::string& feld) const {
 bool TTeilhaber::SetAdressfeld(const std::string& feld, const std::string& wert,
                                const std::string& suffix) {
     try {
+        // Text the file cannot hold is refused before the old value is archived: a refused
+        // change must not leave an archive entry behind for a change that never happened.
+        if (!IstAnsiDarstellbar(feld) || !IstAnsiDarstellbar(wert) || !IstAnsiDarstellbar(suffix))
+            return false;
         const std::string alt = GetAdressfeld(feld);
         if (wert != alt && !alt.empty()) WriteString(kAdresse + "_alt" + suffix, feld, alt);
         WriteString(kAdresse, feld, wert);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -96,6 +97,26 @@ TEST_F(KasseTest, FehlgeschlageneBuchungStelltAllesWiederHer) {
         k.Verwerfen();
         Posix.Loeschen(kDatei);
     }
+}
+
+// Real write protection by the file's mode bits, not the fault seam: the booking is refused
+// as a whole and the protection stays.
+TEST_F(KasseTest, SchreibgeschuetzteKassendateiBuchtNichts) {
+    TKasse k(Fs, kDatei);
+    Eroeffnen(k, Euro(500));
+    const auto speicher = Inhalt(k);
+    const std::string platte = Roh(kDatei);
+    const std::string pfad = Verz.Pfad() + "/" + kDatei;
+    ASSERT_EQ(::chmod(pfad.c_str(), 0444), 0);
+    EXPECT_FALSE(k.BucheEinzahlung("200606", "Meier", Euro(180), k19));
+    EXPECT_FALSE(k.BucheRechnung("200606", "Meier", Euro(120), k19));
+    EXPECT_FALSE(k.BucheAuszahlung("200606", "Meier", Euro(100), Euro(40), k19));
+    EXPECT_EQ(Inhalt(k), speicher);
+    EXPECT_EQ(Roh(kDatei), platte);
+    struct stat st {};
+    ASSERT_EQ(::stat(pfad.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    k.Verwerfen();
 }
 
 TEST_F(KasseTest, LaufendeNummernJeTeilhaberUndTag) {

@@ -207,9 +207,11 @@ TEST_F(TeilhaberTest, AdressaenderungBewahrtDenAltenWert) {
     // Not written yet: the engine writes the file when it closes it.
     EXPECT_EQ(Roh(kDatei), "<fehlt>");
 
-    // Text the file cannot hold: refused, the old value stays.
+    // Text the file cannot hold: refused, the old value stays and nothing is archived (the
+    // refused change used to leave "Stadt=Bonn" in an archive section of its own).
     EXPECT_FALSE(t.SetAdressfeld("Stadt", "北京", "20060621"));
     EXPECT_EQ(t.GetAdressfeld("Stadt"), "Bonn");
+    EXPECT_FALSE(t.SectionExists("Adresse_alt20060621"));
     t.Verwerfen();
 }
 
