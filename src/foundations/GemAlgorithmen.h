@@ -46,7 +46,8 @@ double Daempfen(double i, double t, double d);
 
 // Buyer model of the replay: with code 2 the amount is scaled by
 // 0.05 / (1 - external share) + 0.15 (as a money-typed fraction). At an external share of
-// exactly 1 the factor has a pole; the amount is returned unchanged then.
+// 1 the factor has a pole and above 1 it turns negative; from 1 on the amount is returned
+// unchanged.
 Geld Kaeuferbetrag(int code, Geld betrag, double extern_);
 
 }  // namespace gem

@@ -86,16 +86,17 @@ std::string ZahlText(double wert) {
 std::optional<long long> LiesInteger(std::string_view text, bool nur32Bit) {
     std::string_view s = text;
     bool negativ = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negativ = s.front() == '-';
-        s.remove_prefix(1);
-    }
     int basis = 10;
+    // Only a text that begins with the prefix is hexadecimal; a sign belongs to the decimal
+    // form alone, so "-$10" is no integer.
     if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
         basis = 16;
         s.remove_prefix(2);
     } else if (!s.empty() && s.front() == '$') {
         basis = 16;
+        s.remove_prefix(1);
+    } else if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negativ = s.front() == '-';
         s.remove_prefix(1);
     }
     if (s.empty()) return std::nullopt;
@@ -119,10 +120,7 @@ std::optional<long long> LiesInteger(std::string_view text, bool nur32Bit) {
     if (nur32Bit && basis == 16) {
         // Hexadecimal is a bit pattern of the 32-bit integer: "$FFFFFFFF" is -1.
         if (betrag > 0xFFFFFFFFULL) return std::nullopt;
-        const long long wert = static_cast<int32_t>(static_cast<uint32_t>(betrag));
-        const long long ergebnis = negativ ? -wert : wert;
-        if (ergebnis > std::numeric_limits<int32_t>::max()) return std::nullopt;
-        return ergebnis;
+        return static_cast<long long>(static_cast<int32_t>(static_cast<uint32_t>(betrag)));
     }
     const unsigned long long grenze =
         nur32Bit ? (negativ ? 0x80000000ULL : 0x7FFFFFFFULL)

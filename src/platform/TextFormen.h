@@ -20,8 +20,9 @@ std::string IntegerText(long long wert);
 // 1e-5 (other than 0) or at or above 1e15 use an exponent («1,5E-6»).
 std::string ZahlText(double wert);
 
-// Reads the integer form with an optional sign; also "0x"/"0X"/"$" followed by hexadecimal
-// digits. Surrounding blanks are not allowed. Empty on anything else or on overflow of
+// Reads the integer form with an optional sign; also a text that begins with "0x"/"0X"/"$"
+// followed by hexadecimal digits (no sign before the prefix). Surrounding blanks are not
+// allowed. Empty on anything else or on overflow of
 // 32 bits when nur32Bit is set. With nur32Bit the hexadecimal forms are the bit pattern of
 // the 32-bit integer ("$FFFFFFFF" is -1), as the INI readers of the platform do it.
 std::optional<long long> LiesInteger(std::string_view text, bool nur32Bit = true);

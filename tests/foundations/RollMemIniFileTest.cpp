@@ -104,6 +104,8 @@ TEST_F(RollMemIniFileTest, ZahlenLesen) {
         {"0x1F", 31, fehlt},
         {"0X1f", 31, fehlt},
         {"$ff", 255, fehlt},
+        {"-$ff", -1, fehlt},
+        {"-0x1F", -1, fehlt},
         {"1,5E3", -1, 1500},
         {"2147483648", -1, 2147483648.0},
         {"-2147483648", -2147483647 - 1, fehlt},

@@ -118,7 +118,8 @@ TEST(TextFormen, LiesInteger) {
         {"0x1F", true, 31},
         {"0XfF", true, 255},
         {"$10", true, 16},
-        {"-$10", true, -16},
+        {"-$10", true, std::nullopt},  // a sign only goes with the decimal form
+        {"+0x10", true, std::nullopt},
         {"$FFFFFFFF", true, -1},
         {"2147483648", true, std::nullopt},
         {"-2147483649", true, std::nullopt},
