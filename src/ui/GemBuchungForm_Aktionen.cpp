@@ -96,7 +96,12 @@ void TGemBuchungForm::BtnAuszahlungClick() {}
 
 void TGemBuchungForm::BtnAuszahlungenClick() {
     Dlg().Sicher([&] {
-        if (TGemeinhort* e = Engine()) e->Auszahlungen(e->GetBuchungsmonat());
+        TGemeinhort* e = Engine();
+        if (e && !e->Auszahlungen(e->GetBuchungsmonat()))
+            Dlg().Nachricht(
+                "Nicht alle Auszahlungen konnten gebucht werden, weil eine Teilhaberdatei oder "
+                "die Kassendatei nicht geschrieben werden konnte. Die betroffenen Teilhaber sind "
+                "unverändert; bitte die Dateien prüfen und die Auszahlungen erneut starten.");
     });
     Anzeige();
 }

@@ -480,6 +480,31 @@ class GemBuchungFormTest : public QObject {
         QVERIFY(u.Dlg.Fragen.empty() && u.Dlg.Nachrichten.empty() && u.Dlg.Fehlermeldungen.empty());
     }
 
+    // A payout run that could not book every partner said nothing.
+    void auszahlungenDieScheiternWerdenGemeldet() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster"});
+        {
+            TGemeinhort& g = u.Prog.EngineErzeugen();
+            g.Starten();
+            std::string m;
+            g.Rechnung("Anna_Muster", g.GetBuchungsmonat(), 1000000, u.Zeit.Heute(), m);
+            u.Prog.EngineFreigeben();
+        }
+        Hauptfenster f(u);
+        const std::string kasse = u.Verz / "A_Kassendaten200607.gem";
+        std::filesystem::permissions(kasse, std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+        f.Seite(f->TabShAuszahlungen);
+        QTest::mouseClick(f->BtnAuszahlungen, Qt::LeftButton);
+        std::filesystem::permissions(kasse, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        QCOMPARE(int(u.Dlg.Nachrichten.size()), 1);
+        QVERIFY(u.Dlg.Nachrichten[0].find("Nicht alle Auszahlungen") == 0);
+        QVERIFY(u.Dlg.Fehlermeldungen.empty());
+    }
+
     void monatsabschlussFragen_data() {
         QTest::addColumn<QList<bool>>("antworten");
         QTest::addColumn<int>("fragen");
