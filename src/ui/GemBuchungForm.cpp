@@ -60,6 +60,9 @@ QComboBox* Teilhaberbox(const char* name) {
 QPlainTextEdit* Memo(const char* name) {
     auto* m = Benannt(new QPlainTextEdit, name);
     m->setPlainText(QString::fromLatin1(name));
+    // Tab leaves the memo as in every other field; a typed tab would end up inside a stored
+    // address value.
+    m->setTabChangesFocus(true);
     return m;
 }
 
@@ -145,6 +148,13 @@ void TGemBuchungForm::Aufbauen() {
 
     haupt->addWidget(PageControl1, 1);
     haupt->addWidget(Statusleiste());
+
+    // The selectors close the tab chain, after the status panel: Tab goes from the shown
+    // page to the status panel, the selectors and back to the page. Otherwise it stops at a
+    // selector between the page's controls and the status panel.
+    setTabOrder(BtnHelp, FReiter->button(0));
+    for (int nr = 1; nr < FSeiten->count(); ++nr)
+        setTabOrder(FReiter->button(nr - 1), FReiter->button(nr));
 
     CBTeilhaber->installEventFilter(this);
     CBRechTeilhaber->installEventFilter(this);
@@ -291,6 +301,8 @@ QWidget* TGemBuchungForm::SeiteAuszahlungen() {
     auto* alle = new QGridLayout;
     alle->addWidget(BtnAuszahlungen, 0, 0);
     alle->addWidget(BtnAuszWeg, 1, 0);
+    // Some room around the longest caption, which otherwise touches the button's edges.
+    alle->setColumnMinimumWidth(0, BtnAuszWeg->sizeHint().width() + 24);
     alle->setColumnStretch(1, 1);
     spalte->addLayout(alle);
     spalte->addStretch(1);
@@ -436,6 +448,7 @@ QWidget* TGemBuchungForm::Statusleiste() {
     auto* knoepfe = new QVBoxLayout;
     Button3 = Benannt(new QPushButton(QStringLiteral("Programmende [Ctrl][Q]")), "Button3");
     BtnHelp = Benannt(new QPushButton(QStringLiteral("Dokumentation / Hilfe")), "BtnHelp");
+    Button3->setMinimumWidth(Button3->sizeHint().width() + 16);
     knoepfe->addWidget(Button3);
     knoepfe->addWidget(BtnHelp);
     knoepfe->addStretch(1);

@@ -1,19 +1,16 @@
 #include <QComboBox>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/TextFormen.h"
 #include "ui/GemBuchungForm_internal.h"
+#include "ui/Zahlform.h"
 
 namespace gem::ui {
 
 std::string KassenText(Geld betrag) {
     const long double euro = static_cast<long double>(betrag) / GeldProEuro;
-    char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.7Le", euro);
-    return WaehrungText(std::strtold(puffer, nullptr));
+    return WaehrungText(SignifikantRunden(euro, 8));
 }
 
 std::optional<Geld> LiesGeld(const QString& text) {

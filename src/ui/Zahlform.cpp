@@ -101,6 +101,15 @@ std::string FestkommaText(long double wert, int praezision, int stellen) {
     return s;
 }
 
+long double SignifikantRunden(long double wert, int praezision) {
+    if (!std::isfinite(wert) || wert == 0) return wert;
+    Ziffern z = Zerlegen(wert);
+    Runden(z, praezision);
+    if (IstNull(z)) return 0;
+    const std::string text = (z.Negativ ? "-0." : "0.") + z.D + "e" + std::to_string(z.Punkt);
+    return std::strtold(text.c_str(), nullptr);
+}
+
 double LiesGleitkomma(const std::string& text) {
     const auto wert = LiesZahl(Trimmen(text));
     if (!wert || !std::isfinite(*wert))

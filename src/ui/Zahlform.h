@@ -15,6 +15,11 @@ namespace gem {
 // the decimal point switches to the exponent form («1,2345679E8»).
 std::string FestkommaText(long double wert, int praezision, int stellen);
 
+// `wert` rounded to `praezision` significant digits, halves away from zero, judged on the
+// decimal digits the extended format carries: 123456.785 (just below in binary) becomes
+// 123456.79 at 8 digits, as a reader of the amount expects.
+long double SignifikantRunden(long double wert, int praezision);
+
 class ZahlFehler : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

@@ -190,6 +190,31 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), f->CBTeilhaber);
     }
 
+    // Tab from the shown page's last control stopped at a page selector before it reached
+    // the status panel. Now: page, status panel, the selectors (one stop), page again.
+    void tabReihenfolgeSeiteStatusReiter() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        f->BtnTeilListeOffen->setFocus(Qt::TabFocusReason);
+        f.Taste(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f->EdBuchMonat);
+        f->BtnHelp->setFocus(Qt::TabFocusReason);
+        f.Taste(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget()->objectName().endsWith("_Reiter"));
+        f.Taste(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f->CBEinTeilhaber);
+        f.Seite(f->TabShTeilhaber);
+        f->Button1->setFocus(Qt::TabFocusReason);
+        f.Taste(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f->MemAdresse);
+        // Tab leaves a memo instead of typing a tab into the address.
+        f->MemVertreter->setFocus(Qt::TabFocusReason);
+        f.Taste(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f->EdBuchMonat);
+        QVERIFY(!f->MemVertreter->toPlainText().contains('\t'));
+    }
+
     void anzeigeFormen_data() {
         QTest::addColumn<qlonglong>("geld");
         QTest::addColumn<QString>("text");
@@ -198,6 +223,11 @@ class GemBuchungFormTest : public QObject {
         QTest::newRow("Tausend") << 12345000LL << QString::fromUtf8("1.234,50 €");
         QTest::newRow("negativ") << -125000LL << QString::fromUtf8("-12,50 €");
         QTest::newRow("null") << 0LL << QString::fromUtf8("0,00 €");
+        // The half at the eighth digit went down with the binary value (just below the half).
+        QTest::newRow("Hälfte an der 8. Stelle")
+            << 1234567850LL << QString::fromUtf8("123.456,79 €");
+        QTest::newRow("Hälfte über 8 Stellen")
+            << 123456785000LL << QString::fromUtf8("12.345.679,00 €");
     }
     void anzeigeFormen() {
         QFETCH(qlonglong, geld);
