@@ -6,7 +6,8 @@
 namespace gem {
 
 TBuchungslog::TBuchungslog(Dateisystem& fs, const Uhr& uhr, const std::string& dateiname,
-                           const DatumZeit& buchungsdatum) {
+                           const DatumZeit& buchungsdatum)
+    : FDateiname(dateiname) {
     // Asked before opening, because opening for appending creates the file.
     const bool neu = !fs.Existiert(dateiname);
     FDatei = fs.Anhaengen(dateiname);
@@ -26,7 +27,14 @@ TBuchungslog::~TBuchungslog() = default;
 
 void TBuchungslog::Schreiben(const std::string& text) {
     // Encoded first, so a line the code page cannot hold leaves the journal untouched.
-    FDatei->Schreiben(Utf8ZuAnsi(text) + "\r\n");
+    std::string bytes;
+    try {
+        bytes = Utf8ZuAnsi(text);
+    } catch (const KodierungsFehler& f) {
+        throw KodierungsFehler("Die Zeile kann nicht in das Journal \"" + FDateiname +
+                               "\" geschrieben werden: " + f.what());
+    }
+    FDatei->Schreiben(bytes + "\r\n");
 }
 
 }  // namespace gem

@@ -27,6 +27,7 @@ class TBuchungslog {
 
   private:
     std::unique_ptr<AnhangDatei> FDatei;
+    std::string FDateiname;
 };
 
 }  // namespace gem

@@ -35,7 +35,7 @@ class NativerStarter : public Starter {
     void BatchAusfuehren(const std::string& name) override;
 
     // Starts `programm` with `argumente` in folder `verzeichnis`, detached, without a shell
-    // (posix_spawn). Returns false when it could not be started.
+    // (fork and exec). Returns false when it could not be started.
     virtual bool ProgrammStarten(const std::string& programm,
                                  const std::vector<std::string>& argumente,
                                  const std::string& verzeichnis);

@@ -49,7 +49,12 @@ TEST_F(BuchungslogTest, ZweitesOeffnenSchreibtNurDenEroeffnungssatz) {
 TEST_F(BuchungslogTest, FehlerWerdenGemeldet) {
     TBuchungslog log(FFs, FUhr, FName, FTag);
     const std::string vorher = Inhalt();
-    EXPECT_THROW(log.Schreiben("Einzahlg,Ωmega,180"), KodierungsFehler);
+    try {
+        log.Schreiben("Einzahlg,Ωmega,180");
+        FAIL() << "keine Ausnahme";
+    } catch (const KodierungsFehler& f) {
+        EXPECT_NE(std::string(f.what()).find(FName), std::string::npos) << f.what();
+    }
     EXPECT_EQ(Inhalt(), vorher);
 
     FehlerDateisystem fehlerFs(FFs);
