@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
+#include <QProgressBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/Programm.h"
 
@@ -36,6 +38,13 @@ TInfoForm::TInfoForm(Programm& programm, QWidget* parent) : QDialog(parent), FPr
     Label2 = NeuesLabel(this, "Label2", "Buchungsmonat");
     Label1 = NeuesLabel(this, "Label1", "Label1");
     Label3 = NeuesLabel(this, "Label3", "Label3");
+    Fortschrittsbalken = new QProgressBar(this);
+    Fortschrittsbalken->setObjectName("Fortschrittsbalken");
+    Fortschrittsbalken->setFixedWidth(257);
+    Fortschrittsbalken->setRange(0, 1);
+    Fortschrittsbalken->setValue(0);
+    Fortschrittsbalken->setFormat("Zeile %v von %m");
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 24, 20, 24);
     layout->setSpacing(14);
@@ -43,6 +52,7 @@ TInfoForm::TInfoForm(Programm& programm, QWidget* parent) : QDialog(parent), FPr
     layout->addWidget(Label1, 0, Qt::AlignHCenter);
     layout->addWidget(Label3, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+    layout->addWidget(Fortschrittsbalken, 0, Qt::AlignHCenter);
     FormCreate();
 }
 
@@ -61,7 +71,9 @@ void TInfoForm::ZeigInfo(const std::string& text) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TInfoForm::ZeigInfo(const std::string& monat, int, int) {
+void TInfoForm::ZeigInfo(const std::string& monat, int zeile, int zeilenGesamt) {
+    Fortschrittsbalken->setRange(0, zeilenGesamt > 0 ? zeilenGesamt : 1);
+    Fortschrittsbalken->setValue(zeilenGesamt > 0 ? std::min(zeile, zeilenGesamt) : 0);
     ZeigInfo(monat);
 }
 

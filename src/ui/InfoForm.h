@@ -9,6 +9,7 @@
 #include "engine/Gemeinhort.h"
 
 class QLabel;
+class QProgressBar;
 
 namespace gem {
 
@@ -22,8 +23,7 @@ class TInfoForm : public QDialog, public Fortschritt {
     // One progress step: the month text, the count, shown and painted at once.
     void ZeigInfo(const std::string& text);
 
-    // Fortschritt: the replay reports each month it closed; the window shows only the month
-    // and the count, not the script line.
+    // Fortschritt: the replay reports each month it closed and where in the script it is.
     void ZeigInfo(const std::string& monat, int zeile, int zeilenGesamt) override;
     void Verbergen() override { hide(); }
 
@@ -32,6 +32,7 @@ class TInfoForm : public QDialog, public Fortschritt {
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
+    QProgressBar* Fortschrittsbalken;
 
   protected:
     void changeEvent(QEvent* e) override;

@@ -1,5 +1,6 @@
 // The replay's progress window, on its own and driven by real replays of small scripts.
 #include <QLabel>
+#include <QProgressBar>
 #include <QtTest>
 #include <fstream>
 
@@ -38,6 +39,7 @@ class InfoFormTest : public QObject {
         QCOMPARE(info.Label3->text(), QString("1"));
         info.ZeigInfo("200607", 7, 10);
         QCOMPARE(info.Label3->text(), QString("2"));
+        QCOMPARE(info.Fortschrittsbalken->value(), 7);
 
         info.Verbergen();
         QVERIFY(!info.isVisible());
