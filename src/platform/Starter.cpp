@@ -78,10 +78,6 @@ bool EndetAufExe(const std::string& name) {
     return name.size() > 4 && GleichOhneFall(name.substr(name.size() - 4), ".exe");
 }
 
-bool GleichOhneFallAscii(const std::string& a, const char* b) {
-    return GleichOhneFall(a, b);
-}
-
 // A URL scheme such as "http:" or "mailto:" (a drive letter "C:" is none).
 bool HatSchema(const std::string& ziel) {
     const size_t doppelpunkt = ziel.find(':');
@@ -155,18 +151,18 @@ void NativerStarter::Schritt(const std::string& zeile, std::string& ordner) {
         return Aufloesen(ordner, OhnePunktAmEnde(Schraegstriche(p)));
     };
 
-    if (GleichOhneFallAscii(befehl, "rem") || GleichOhneFallAscii(befehl, "echo")) return;
-    if (GleichOhneFallAscii(befehl, "md") || GleichOhneFallAscii(befehl, "mkdir")) {
+    if (GleichOhneFall(befehl, "rem") || GleichOhneFall(befehl, "echo")) return;
+    if (GleichOhneFall(befehl, "md") || GleichOhneFall(befehl, "mkdir")) {
         for (const auto& p : rest) FFs.VerzeichnisAnlegen(Pfad(p));
-    } else if (GleichOhneFallAscii(befehl, "cd") || GleichOhneFallAscii(befehl, "chdir")) {
+    } else if (GleichOhneFall(befehl, "cd") || GleichOhneFall(befehl, "chdir")) {
         size_t i = 0;
-        if (i < rest.size() && GleichOhneFallAscii(rest[i], "/d")) ++i;
+        if (i < rest.size() && GleichOhneFall(rest[i], "/d")) ++i;
         if (i < rest.size() && FFs.IstVerzeichnis(Pfad(rest[i]))) ordner = Pfad(rest[i]);
-    } else if (GleichOhneFallAscii(befehl, "copy")) {
+    } else if (GleichOhneFall(befehl, "copy")) {
         KopierenOderVerschieben(rest, false, ordner);
-    } else if (GleichOhneFallAscii(befehl, "move")) {
+    } else if (GleichOhneFall(befehl, "move")) {
         KopierenOderVerschieben(rest, true, ordner);
-    } else if (GleichOhneFallAscii(befehl, "start")) {
+    } else if (GleichOhneFall(befehl, "start")) {
         if (rest.empty()) return;
         const std::string x = Aufloesen(ordner, Schraegstriche(rest[0]));
         const std::vector<std::string> argumente(rest.begin() + 1, rest.end());
