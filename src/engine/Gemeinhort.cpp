@@ -7,12 +7,22 @@
 #include "files/Kasse.h"
 #include "files/Teilhaber.h"
 #include "foundations/Buchungslog.h"
+#include "foundations/GemKonst.h"
+#include "platform/Codec.h"
 #include "platform/TextFormen.h"
 
 namespace gem {
 
 std::vector<std::string> TeilhaberDateien(const Dateisystem& fs) {
     return fs.Auflisten("", TeilhaberMuster);
+}
+
+std::string TeilhaberDateiSuchen(const Dateisystem& fs, const std::string& name) {
+    const std::string datei = TeilhaberDatei(name);
+    if (fs.Existiert(datei)) return datei;
+    for (const std::string& vorhanden : TeilhaberDateien(fs))
+        if (GleichOhneFall(vorhanden, datei)) return vorhanden;
+    return datei;
 }
 
 std::string BetragText(Geld betrag) {

@@ -41,7 +41,7 @@ std::string LetzterKapitalanteil(const TTeilhaber& t, const std::string& monat) 
 
 void TGemeinhort::Austritt(const std::string& name) {
     if (!IstSichererName(name)) return;
-    const std::string datei = TeilhaberDatei(name);
+    const std::string datei = TeilhaberDateiSuchen(FFs, name);
     if (!FFs.Existiert(datei)) return;
     const std::string neu = "X" + datei.substr(1);
     // Checked before anything is written: a failing rename would leave a partner with exit
@@ -79,7 +79,8 @@ void TGemeinhort::Austritt(const std::string& name) {
                               t->ReadFloat("Kapitalanteil", schluessel, 0.0));
             t.Freigeben();
         }
-        if (betrag > 0 && !FKasse->BucheAuszahlung(monat, name, betrag, 0, FUhr.Heute()))
+        if (betrag > 0 &&
+            !FKasse->BucheAuszahlung(monat, TeilhaberAusDatei(datei), betrag, 0, FUhr.Heute()))
             throw DateiFehler("Die Austrittsauszahlung konnte nicht in „" + FKasse->FileName() +
                               "“ gebucht werden.");
         DateiUmbenennen(datei, neu);

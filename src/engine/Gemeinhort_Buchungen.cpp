@@ -48,8 +48,9 @@ void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, 
 
     // A name typed in another spelling ("Müller Hans") can normalise to a partner who
     // exists; writing a new header there would zero that partner's totals.
-    const bool anlegen = neu && !FFs.Existiert(TeilhaberDatei(n));
-    TeilhaberWache t(*this, TeilhaberDatei(n));
+    const std::string datei = TeilhaberDateiSuchen(FFs, n);
+    const bool anlegen = neu && !FFs.Existiert(datei);
+    TeilhaberWache t(*this, datei);
     if (anlegen) t->Anlegen(n);
     if (t->GetEinzahlungMonat(monat) >= beitrag) {
         meldung = "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen";
@@ -91,7 +92,7 @@ void TGemeinhort::Rechnung(const std::string& name, const std::string& /*monat*/
     if (!KasseOffen()) return;
     if (!TeilhaberExistiert(name)) return;
 
-    TeilhaberWache t(*this, TeilhaberDatei(name));
+    TeilhaberWache t(*this, TeilhaberDateiSuchen(FFs, name));
     const std::string buchungsmonat = GetBuchungsmonat();
     t->Snapshot();
     const bool teilhaberOk = t->BucheRechnung(buchungsmonat, betrag);

@@ -24,7 +24,7 @@ std::string ListenZeile(const std::string& name, Geld betrag) {
 bool TGemeinhort::TeilhaberExistiert(const std::string& name) const {
     // A name that could reach outside the working directory names no partner at all.
     if (!IstSichererName(name)) return false;
-    return FFs.Existiert(TeilhaberDatei(name));
+    return FFs.Existiert(TeilhaberDateiSuchen(FFs, name));
 }
 
 bool TGemeinhort::TeilhaberOeffnen(const std::string& name) {
@@ -32,7 +32,7 @@ bool TGemeinhort::TeilhaberOeffnen(const std::string& name) {
     // Such a name can name no file, so there is nothing to open; and a name the partner
     // file could not hold would leave a file without its header.
     if (!IstSichererName(bereinigt) || !IstAnsiDarstellbar(bereinigt)) return false;
-    const std::string datei = TeilhaberDatei(bereinigt);
+    const std::string datei = TeilhaberDateiSuchen(FFs, bereinigt);
     const bool vorhanden = FFs.Existiert(datei);
     TeilhaberWache::Loslassen(*this);
     FTeilhaber = std::make_unique<TTeilhaber>(FFs, datei);

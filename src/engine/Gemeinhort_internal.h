@@ -30,6 +30,12 @@ inline std::string JournalDatei(const std::string& monat) {
 // The partner files of the working directory in the order the listing delivers them.
 std::vector<std::string> TeilhaberDateien(const Dateisystem& fs);
 
+// The file of a partner name as it exists on disk. The pact's files come from a platform
+// whose file names ignore letter case, so "mueller_hans" must find "T_Mueller_Hans.gem"
+// rather than start a second account for the same person; when no file matches, the plain
+// TeilhaberDatei(name).
+std::string TeilhaberDateiSuchen(const Dateisystem& fs, const std::string& name);
+
 // A money value as Euros in the number form of the files and the journal («180», «12,5»).
 std::string BetragText(Geld betrag);
 

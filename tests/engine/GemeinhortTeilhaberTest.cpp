@@ -46,6 +46,20 @@ TEST_F(TeilhaberTest, OeffnenBereinigtDenNamenExistiertPrueftIhnUnveraendert) {
     EXPECT_EQ(Journal("200606").size(), zeilen);
 }
 
+// Partner files were named on a platform that ignores letter case: a deposit typed as
+// "mueller_hans" used to open a second account next to T_Mueller_Hans.gem.
+TEST_F(TeilhaberTest, NamenInAndererSchreibweiseFindenDieVorhandeneDatei) {
+    Einzahlen("Mueller_Hans", 1000000);
+    EXPECT_TRUE(G().TeilhaberExistiert("mueller_hans"));
+    Einzahlen("MUELLER_HANS", 800000);
+    EXPECT_FALSE(Existiert("T_mueller_hans.gem"));
+    EXPECT_FALSE(Existiert("T_MUELLER_HANS.gem"));
+    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Einzahlungen", "200606_2"), "80");
+    EXPECT_TRUE(G().TeilhaberOeffnen("mueller hans"));
+    EXPECT_TRUE(G().TeilhaberSchliessen());
+    EXPECT_FALSE(Existiert("T_mueller_hans.gem"));
+}
+
 TEST_F(TeilhaberTest, AdressfeldMitNichtSpeicherbaremTextWirdVorherAbgewiesen) {
     ASSERT_TRUE(G().TeilhaberOeffnen("Mueller_Hans"));
     const size_t zeilen = Journal("200606").size();
