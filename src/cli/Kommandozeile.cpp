@@ -1,7 +1,9 @@
 #include "cli/Kommandozeile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,8 +34,14 @@ const char* const Hilfe =
     "                 gemeldet; am Terminal in einer mitlaufenden Zeile mit Monat, Zahl der\n"
     "                 Monate und Fortschritt im Skript. Ein relativer SKRIPT-Pfad gilt ab dem\n"
     "                 aktuellen Verzeichnis, nicht ab --dir.\n"
+    "                 StoreSim verschiebt alle Dateien *.gem und *.buc des\n"
+    "                 Arbeitsverzeichnisses in den Ordner SKRIPT ohne Endung (ohne Endung:\n"
+    "                 SKRIPT_sim), legt eine Kopie des Skripts dazu und startet dort das\n"
+    "                 Kurvenprogramm. Ein Skript mit StoreSim daher zuerst in ein eigenes,\n"
+    "                 leeres Arbeitsverzeichnis kopieren und dort abspielen.\n"
     "  status         Zeigt Buchungsmonat, Eingangs- und Ausgangsbuchungen, Kassenbestand\n"
-    "                 und Sozialanteil des Pakts im Arbeitsverzeichnis.\n"
+    "                 und Sozialanteil (als Anteil: 0,50 sind 50 %) des Pakts im\n"
+    "                 Arbeitsverzeichnis.\n"
     "\n"
     "Optionen:\n"
     "  --dir VERZEICHNIS   Arbeitsverzeichnis mit den Daten des Pakts (Standard: das\n"
@@ -44,7 +52,7 @@ const char* const Hilfe =
     "\n"
     "Rückgabewert: 0, wenn alles ausgeführt wurde; 1 bei einem Fehler (die Meldung nennt\n"
     "bei replay die Skriptzeile mit Nummer und Text, an der abgebrochen wurde; alle Zeilen\n"
-    "davor sind gebucht); 2 bei einem falschen Aufruf.\n";
+    "davor sind ausgeführt); 2 bei einem falschen Aufruf.\n";
 
 struct Aufruf {
     std::string Verzeichnis = ".";
@@ -93,22 +101,61 @@ Aufruf AufrufLesen(const std::vector<std::string>& argumente) {
     return a;
 }
 
-// The share as the status panel shows it: two decimals, decimal comma, half away from zero.
-std::string AnteilText(double anteil) {
+// The decimal digits of a value as the extended format carries them (18 significant), so
+// that a half is judged on the digits the user reads, not on the binary value just below.
+struct Ziffern {
+    bool Negativ = false;
+    std::string D;  // 0.D × 10^Punkt
+    int Punkt = 0;
+};
+
+Ziffern Zerlegen(long double wert) {
     char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.2f", std::round(anteil * 100.0) / 100.0);
+    std::snprintf(puffer, sizeof puffer, "%.17Le", std::fabs(wert));
+    const std::string s = puffer;
+    const std::size_t e = s.find('e');
+    return {std::signbit(wert), s.substr(0, 1) + s.substr(2, e - 2),
+            std::atoi(s.c_str() + e + 1) + 1};
+}
+
+// Keeps the first `anzahl` digits, a half rounded away from zero.
+long double Runden(long double wert, int anzahl) {
+    if (!std::isfinite(wert) || wert == 0) return wert;
+    Ziffern z = Zerlegen(wert);
+    if (anzahl < 0) return 0;
+    if (anzahl < static_cast<int>(z.D.size())) {
+        const bool auf = z.D[anzahl] >= '5';
+        z.D.resize(anzahl);
+        int i = anzahl - 1;
+        while (auf && i >= 0 && z.D[i] == '9') z.D[i--] = '0';
+        if (auf && i >= 0) ++z.D[i];
+        if (auf && i < 0) z.D.insert(z.D.begin(), '1'), ++z.Punkt;
+    }
+    if (z.D.empty()) return 0;
+    const std::string text = (z.Negativ ? "-0." : "0.") + z.D + "e" + std::to_string(z.Punkt);
+    return std::strtold(text.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::string StatusKasseText(Geld bestand) {
+    const long double euro = static_cast<long double>(bestand) / GeldProEuro;
+    return WaehrungText(Runden(euro, 8));
+}
+
+std::string StatusAnteilText(double anteil) {
+    // Four significant digits, two decimals, whichever cuts first.
+    const int punkt = anteil == 0 ? 0 : Zerlegen(anteil).Punkt;
+    const long double wert = Runden(anteil, std::min(4, punkt + 2));
+    char puffer[64];
+    std::snprintf(puffer, sizeof puffer, "%.2Lf", wert == 0 ? 0.0L : wert);
     std::string text = puffer;
     for (char& c : text)
         if (c == '.') c = ',';
     return text;
 }
 
-// The balance as the status panel shows it: rounded to 8 significant digits first.
-std::string KasseText(Geld bestand) {
-    char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.7Le", static_cast<long double>(bestand) / GeldProEuro);
-    return WaehrungText(std::strtold(puffer, nullptr));
-}
+namespace {
 
 // Progress of a replay: on a terminal one line, rewritten after each closed month; in a
 // pipe or file one line per month, so a log keeps them all.
@@ -119,7 +166,8 @@ class CliFortschritt : public Fortschritt {
     void ZeigInfo(const std::string& monat, int zeile, int zeilenGesamt) override {
         ++FMonate;
         if (FTerminal) {
-            const int prozent = zeilenGesamt > 0 ? zeile * 100 / zeilenGesamt : 100;
+            const long long prozent =
+                zeilenGesamt > 0 ? static_cast<long long>(zeile) * 100 / zeilenGesamt : 100;
             FAus << "\rMonat " << monat << " abgeschlossen, " << FMonate << " Monate, Zeile "
                  << zeile << " von " << zeilenGesamt << " (" << prozent << " %)   " << std::flush;
             FZeileOffen = true;
@@ -166,8 +214,8 @@ int Status(Dateisystem& fs, const Uhr& uhr, std::ostream& aus) {
     aus << "Buchungsmonat:     " << engine.GetBuchungsmonat() << "\n"
         << "Eingangsbuchungen: " << engine.GetEingangsbuchungen() << "\n"
         << "Ausgangsbuchungen: " << engine.GetAusgangsbuchungen() << "\n"
-        << "Kasse:             " << KasseText(engine.GetKassenbestand()) << "\n"
-        << "Sozialanteil %:    " << AnteilText(engine.GetExtSozialanteil()) << "\n";
+        << "Kasse:             " << StatusKasseText(engine.GetKassenbestand()) << "\n"
+        << "Sozialanteil %:    " << StatusAnteilText(engine.GetExtSozialanteil()) << "\n";
     engine.Freigeben();
     return CliErfolg;
 }

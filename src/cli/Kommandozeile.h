@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundations/Geld.h"
+
 namespace gem {
 
 // Exit codes: 0 done, 1 the work failed (message on `fehler`), 2 wrong command line.
@@ -18,5 +20,12 @@ constexpr int CliAufruf = 2;
 // rewritten line instead of one line per closed month.
 int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
                   std::ostream& fehler, bool terminal);
+
+// The status values in the forms of the main window's status panel, so both show the same:
+// the balance rounded to 8 significant digits in the currency form («1.234.567,90 €»), the
+// share as a fraction with two decimals («0,50»). Halves round away from zero, judged on the
+// decimal digits (123456.785 Euro shows as «123.456,79 €»).
+std::string StatusKasseText(Geld bestand);
+std::string StatusAnteilText(double anteil);
 
 }  // namespace gem

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/Kommandozeile.h"
@@ -130,6 +131,25 @@ TEST_F(KommandozeileTest, FehlendesSkriptLegtNichtsAn) {
     Ergebnis s = Cli({"--dir", Verz / "d", "status"});
     EXPECT_EQ(s.Code, CliFehler);
     EXPECT_THAT(s.Fehler, HasSubstr("existiert nicht"));
+}
+
+// The status output shows what the window's status panel shows; a half at the last kept
+// digit once went down, because the binary value of 123456.785 lies just below it.
+TEST(StatusForm, KasseUndAnteilWieImStatusfeld) {
+    const std::vector<std::pair<Geld, std::string>> kassen = {
+        {12345000, "1.234,50 €"},
+        {12345678900, "1.234.567,90 €"},
+        {1234567850, "123.456,79 €"},
+        {-1234567850, "-123.456,79 €"},
+        {0, "0,00 €"},
+        {-21474836480000, "-2.147.483.600,00 €"},
+    };
+    for (const auto& [geld, text] : kassen) EXPECT_EQ(StatusKasseText(geld), text) << geld;
+    const std::vector<std::pair<double, std::string>> anteile = {
+        {0.5, "0,50"},    {0.125, "0,13"}, {0.015, "0,01"},  {0.995, "0,99"},
+        {0.7755, "0,78"}, {0.0, "0,00"},   {-0.001, "0,00"},
+    };
+    for (const auto& [anteil, text] : anteile) EXPECT_EQ(StatusAnteilText(anteil), text) << anteil;
 }
 
 TEST_F(KommandozeileTest, StatusOhnePakt) {
