@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,8 @@ TEST_F(AutobuchungTest, FehlerhafteZeileBeendetDenLaufAnDieserZeile) {
         {"Vertrag,x,01.08.2006,190,0.5,2,abc,3000,-300", "kein gültiger Betrag"},
         {"Monatsab,200613", "kein gültiger Monat"},
         {"Monatsab", "braucht 2 Felder"},
+        // A blank in the program text splits it, so the date field holds «B.01».
+        {"NeuPakt,core B.01,01.06.2006,180,0.5,2,0.207,0.65,3000,-300", "kein gültiges Datum"},
     };
     Abspielen({Pakt});
     for (const FehlerFall& f : faelle) {
@@ -398,6 +401,62 @@ TEST_F(AutobuchungTest, KurzbeispielErzeugtSeineDateien) {
     // The simulation store is the last record.
     ASSERT_EQ(Start.Laeufe.size(), 1u);
     EXPECT_EQ(Start.Laeufe[0].Zeilen[0], "md " + Verz / "Kurzbeispiel");
+}
+
+// The real launcher carries the simulation batch out: the data files leave the working
+// directory, the script is copied beside them, and with no Kurvenbild.exe at hand our own
+// chart program from the program's folder is started on the simulation folder.
+class MerkenderStarter : public NativerStarter {
+  public:
+    struct Start {
+        std::string Programm;
+        std::vector<std::string> Argumente;
+        std::string Verzeichnis;
+    };
+    MerkenderStarter(Dateisystem& fs, std::string programmOrdner)
+        : NativerStarter(fs), FProgrammOrdner(std::move(programmOrdner)) {}
+    bool ProgrammStarten(const std::string& programm, const std::vector<std::string>& argumente,
+                         const std::string& verzeichnis) override {
+        Gestartet.push_back({programm, argumente, verzeichnis});
+        return true;
+    }
+    std::vector<Start> Gestartet;
+
+  protected:
+    std::string ProgrammOrdner() const override { return FProgrammOrdner; }
+
+  private:
+    std::string FProgrammOrdner;
+};
+
+TEST_F(AutobuchungTest, SimulationSichernMitDemEchtenStarterImPfadMitLeerzeichen) {
+    Posix.VerzeichnisAnlegen("programme");
+    Posix.Ersetzen("programme/Kurvenbild", "#!/bin/sh\n");
+    std::filesystem::permissions(Verz / "programme/Kurvenbild", std::filesystem::perms::owner_all);
+    auto skript = Posix.Lesen(std::string(GEM_TESTDATA) + "/../../examples/Kurzbeispiel.aut");
+    ASSERT_TRUE(skript);
+    Posix.VerzeichnisAnlegen("mein lauf");
+    Posix.Ersetzen("mein lauf/Kurzbeispiel.aut", *skript);
+
+    MerkenderStarter starter(Fs, Verz / "programme");
+    {
+        TGemeinhort g(Fs, Zeit, starter);
+        g.Autobuchung(Verz / "mein lauf/Kurzbeispiel.aut", 31);
+        EXPECT_FALSE(g.PaktExistiert());
+        g.Freigeben();
+    }
+    const std::string d = Verz / "mein lauf/Kurzbeispiel";
+    for (const char* datei :
+         {"A_Gemeinhort.gem", "A_Kassendaten200606.buc", "A_Kassendaten200609.gem",
+          "A_Anwaltshonorare.gem", "T_Meier_Karl.gem", "Kurzbeispiel.aut"})
+        EXPECT_TRUE(Posix.Existiert(d + "/" + datei)) << datei;
+    EXPECT_THAT(Posix.Auflisten("", "*.gem"), IsEmpty());
+    EXPECT_THAT(Posix.Auflisten("", "*.buc"), IsEmpty());
+    EXPECT_TRUE(Existiert("mein lauf/Kurzbeispiel.aut"));
+    ASSERT_EQ(starter.Gestartet.size(), 1u);
+    EXPECT_EQ(starter.Gestartet[0].Programm, Verz / "programme/Kurvenbild");
+    EXPECT_THAT(starter.Gestartet[0].Argumente, ElementsAre(d));
+    EXPECT_EQ(starter.Gestartet[0].Verzeichnis, d);
 }
 
 }  // namespace
