@@ -77,7 +77,7 @@ TEST_F(KommandozeileTest, ReplayDesKurzbeispielsUndStatus) {
     Ergebnis r = Cli({"--dir", daten, "--heute", "19.06.2006", "replay", skript});
     EXPECT_EQ(r.Code, CliErfolg) << r.Fehler;
     EXPECT_THAT(r.Fehler, IsEmpty());
-    EXPECT_THAT(r.Aus, HasSubstr("Monat 200606 abgeschlossen (1, Zeile 23 von 53)\n"));
+    EXPECT_THAT(r.Aus, HasSubstr("Monat 200606 abgeschlossen (1, Zeile 30 von 60)\n"));
     EXPECT_THAT(r.Aus, HasSubstr("Monat 200608 abgeschlossen (3,"));
     EXPECT_THAT(r.Aus, HasSubstr("Autobuchung beendet: 3 Monate abgeschlossen."));
     EXPECT_THAT(r.Aus, Not(HasSubstr("\r")));
@@ -106,7 +106,7 @@ TEST_F(KommandozeileTest, FortschrittAmTerminalInEinerZeile) {
     const std::string skript = KurzbeispielOhneStoreSim();
     Ergebnis r = Cli({"--dir", Verz / "d", "replay", skript}, true);
     EXPECT_EQ(r.Code, CliErfolg) << r.Fehler;
-    EXPECT_THAT(r.Aus, HasSubstr("\rMonat 200607 abgeschlossen, 2 Monate, Zeile 37 von 53 (69 %)"));
+    EXPECT_THAT(r.Aus, HasSubstr("\rMonat 200607 abgeschlossen, 2 Monate, Zeile 44 von 60 (73 %)"));
 }
 
 TEST_F(KommandozeileTest, FehlerNenntDieSkriptzeile) {
