@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-charts-dev libgl-dev
-  fonts-dejavu-core xdg-utils
+  fonts-dejavu-core xdg-utils qt6-translations-l10n
 )
 
 missing=()
@@ -22,6 +22,11 @@ fi
 echo "Installiere fehlende Pakete: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "Fehler: Zum Installieren werden Administratorrechte gebraucht, aber sudo fehlt." >&2
+    echo "Bitte als root ausführen: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive

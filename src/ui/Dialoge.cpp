@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <exception>
 
@@ -47,9 +48,13 @@ void QtDialoge::Nachricht(const std::string& text) {
 }
 
 bool QtDialoge::Frage(const std::string& text, const std::string& titel) {
-    return QMessageBox::question(QApplication::activeWindow(), Q(titel), Q(text),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    QMessageBox frage(QMessageBox::Question, Q(titel), Q(text), QMessageBox::Yes | QMessageBox::No,
+                      QApplication::activeWindow());
+    // Named here so the answer reads German even where the toolkit's translation is missing.
+    frage.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    frage.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+    frage.setDefaultButton(QMessageBox::Yes);
+    return frage.exec() == QMessageBox::Yes;
 }
 
 std::string QtDialoge::DateiOeffnen(const std::string& filter, const std::string& verzeichnis) {

@@ -2,8 +2,11 @@
 // (the current folder unless one is given); the windows do the rest.
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,6 +50,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Not the display name: that would be appended to every window caption.
     QApplication::setApplicationName(gem::AnwendungsTitel);
+    // The toolkit's own texts (file dialog, standard buttons) in German like everything else,
+    // whatever the machine's locale; without the translation they stay English.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTranslator uebersetzung;
+    if (uebersetzung.load(QStringLiteral("qtbase_de"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&uebersetzung);
 
     const QString ordner =
         QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath()).absolutePath();
@@ -82,6 +92,7 @@ int main(int argc, char** argv) {
         gem::TInfoForm info(programm, &hauptfenster);
         programm.SetInfoForm(&info);
         hauptfenster.show();
+        hauptfenster.activateWindow();  // keyboard focus at once, also without a window manager
         ergebnis = app.exec();
         programm.SetInfoForm(nullptr);
         programm.DemokratForm = nullptr;
