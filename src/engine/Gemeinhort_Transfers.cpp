@@ -16,7 +16,6 @@ namespace {
 
 const std::string AnwaltDatei = "A_Anwaltshonorare.gem";
 const std::string TransferDatei = "Transfers.tra";
-const std::string AusgetretenMuster = "X_*.gem";
 
 // Fixed point with exactly two decimals and a decimal comma, no thousands separator; half a
 // cent rounds away from zero. Computed on the integer count, so no binary fraction can

@@ -53,6 +53,22 @@ bool TGemeinhort::MonatVerwerfen(const std::string& monat) {
         throw DateiFehler("Der Monat " + monat + " kann nicht verworfen werden: die Kassendatei „" +
                           datei + "“ fehlt. Es wurde nichts verändert.");
 
+    // A partner who left in this month has his file closed under "X_" and his amount due
+    // paid from this month's cash box; discarding the month would take the payment back out
+    // while the exit stays, and the next close would ask the bank to transfer money the books
+    // never paid. Such a month is kept.
+    for (const std::string& x : FFs.Auflisten("", AusgetretenMuster)) {
+        TTeilhaber t(FFs, x);
+        const bool diesenMonat = t.ReadString("Kopfdaten", "Ausgetreten im Monat", "") == monat;
+        t.Verwerfen();
+        if (diesenMonat)
+            throw std::runtime_error("Der Monat " + monat +
+                                     " kann nicht verworfen werden: in ihm ist „" +
+                                     TeilhaberAusDatei("T" + x.substr(1)) +
+                                     "“ ausgetreten, und der Austritt lässt sich nicht "
+                                     "zurücknehmen. Es wurde nichts verändert.");
+    }
+
     Ruecksicherung sicherung(*this);
     sicherung.Merken(HauptDatei);
     sicherung.Merken(datei);

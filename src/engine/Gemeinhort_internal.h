@@ -16,6 +16,8 @@ inline const std::string HauptDatei = "A_Gemeinhort.gem";
 inline const std::string SicherungsBatch = "G654J76N.BAT";
 inline const std::string TransferBatch = "T633786A.BAT";
 inline const std::string TeilhaberMuster = "T_*.gem";
+// Partners who left keep their file under "X_" + name.
+inline const std::string AusgetretenMuster = "X_*.gem";
 inline const std::string TeilhaberListeDatei = "TeilhaberListe.txt";
 // A partner name needs this many characters before a deposit may create or book it.
 constexpr int MindestNamenslaenge = 4;

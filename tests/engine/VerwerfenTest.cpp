@@ -110,6 +110,24 @@ TEST_F(VerwerfenTest, ZweimalAmSelbenTagWirdVorherAbgelehnt) {
     EXPECT_EQ(G().GetEingangsbuchungen(), 1);
 }
 
+// The exit pays its amount due from the month's cash box and closes the partner's file for
+// good; a discard took the payment back while the exit stayed.
+TEST_F(VerwerfenTest, MonatMitAustrittBleibt) {
+    JuliOffen();
+    G().Austritt("Carla");
+    ASSERT_TRUE(Existiert("X_Carla.gem"));
+    const auto vorher = Datenstand();
+    try {
+        G().MonatVerwerfen("200607");
+        FAIL() << "ein Monat mit Austritt wurde verworfen";
+    } catch (const std::exception& e) {
+        EXPECT_THAT(e.what(), HasSubstr("Carla"));
+        EXPECT_THAT(e.what(), HasSubstr("nichts verändert"));
+    }
+    EXPECT_EQ(Datenstand(), vorher);
+    EXPECT_EQ(G().GetBuchungsmonat(), "200607");
+}
+
 struct VerwerfenFehler {
     const char* Operation;
     const char* Muster;
