@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "engine/Gemeinhort.h"
+#include "engine/Gemeinhort_internal.h"
+#include "files/GemeinhortDaten.h"
+#include "files/Kasse.h"
+#include "foundations/Buchungslog.h"
 #include "foundations/GemAlgorithmen.h"
 #include "platform/Codec.h"
 #include "platform/TextFormen.h"
@@ -31,8 +35,6 @@ constexpr unsigned AuswahlMonatsabschluss = 16;
 // The longest amount a money value holds (64-bit count of 1/10000 Euro), with room to spare.
 constexpr double GroessterBetrag = 9.0e14;
 
-const char* const SimulationsBatch = "G654J76N.BAT";
-
 bool IstTrenner(unsigned char c) {
     return c >= 1 && c <= 32;
 }
@@ -49,15 +51,6 @@ struct Leser {
         return Pos + 1 < Text.size() ? static_cast<unsigned char>(Text[Pos + 1]) : 0;
     }
 };
-
-// Number of characters of a UTF-8 text (the script's names were Windows-1252, one byte a
-// character, before they were converted).
-std::size_t Zeichenzahl(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 // The line as the user should see it in a message: control characters as blanks, and
 // shortened, since a garbage line may be very long.
@@ -337,11 +330,24 @@ void TGemeinhort::SimulationSichern() {
     // Only a running replay knows which script to keep with the simulated pact.
     if (FSkriptPfad.empty()) return;
     const std::string ordner = BatchArgument(SimulationsOrdner(FSkriptPfad));
-    TextdateiSchreiben(FFs, SimulationsBatch,
+    // The simulation batch has the file name of the backup batch.
+    TextdateiSchreiben(FFs, SicherungsBatch,
                        {"md " + ordner, "move *.buc " + ordner, "move *.gem " + ordner,
                         "copy " + BatchArgument(FSkriptPfad) + " " + ordner,
                         "copy Kurvenbild.exe " + ordner, "cd " + ordner, "Kurvenbild.exe"});
-    FStarter.BatchAusfuehren(SimulationsBatch);
+    FStarter.BatchAusfuehren(SicherungsBatch);
+
+    // Once the pact has been moved away, what the engine still holds in memory belongs to
+    // the stored simulation. A pact that a later line of the script creates must start from
+    // an empty master file instead of inheriting the stored pact's monthly history, and no
+    // write may reach the moved files.
+    if (!PaktExistiert()) {
+        FLog.reset();
+        if (FKasse) FKasse->Verwerfen();
+        FKasse.reset();
+        FDaten->Verwerfen();
+        FDaten = std::make_unique<TGemeinhortDaten>(FFs, HauptDatei);
+    }
 }
 
 }  // namespace gem

@@ -459,5 +459,27 @@ TEST_F(AutobuchungTest, SimulationSichernMitDemEchtenStarterImPfadMitLeerzeichen
     EXPECT_EQ(starter.Gestartet[0].Verzeichnis, d);
 }
 
+// Two simulations in one script: the second pact once inherited the first one's monthly
+// history, because the engine kept the moved master file in memory.
+TEST_F(AutobuchungTest, ZweiterPaktNachStoreSimBeginntLeer) {
+    TextdateiSchreiben(
+        Posix, "zwei.aut",
+        {Pakt, "Einzahlg,Mueller_Hans,180", "Monatsab,200606", "StoreSim",
+         "NeuPakt,b.01,01.01.2010,100,0.5,2,0.207,0.65,3000,-300", "Einzahlg,Schmidt_Anna,100"});
+    MerkenderStarter starter(Fs, Verz / "programme");
+    TGemeinhort g(Fs, Zeit, starter);
+    g.Autobuchung(Verz / "zwei.aut", 31);
+
+    EXPECT_EQ(g.GetBuchungsmonat(), "201001");
+    EXPECT_EQ(g.GetBeitrag(), Euro(100));
+    EXPECT_EQ(Wert("A_Gemeinhort.gem", "Monat200606", "Beitrag"), "<fehlt>");
+    EXPECT_EQ(Wert("zwei/A_Gemeinhort.gem", "Monat200606", "Beitrag"), "180");
+    EXPECT_THAT(Journal("201001"), Contains("Einzahlg,Schmidt_Anna,100"));
+    // The stored simulation is left as the batch moved it.
+    EXPECT_THAT(Zeilen("zwei/A_Kassendaten200607.buc"), Not(Contains("Einzahlg,Schmidt_Anna,100")));
+    EXPECT_FALSE(Existiert("zwei/T_Schmidt_Anna.gem"));
+    g.Freigeben();
+}
+
 }  // namespace
 }  // namespace gem::test
