@@ -13,6 +13,7 @@
 
 #include "engine/Gemeinhort.h"
 #include "platform/Dateisystem.h"
+#include "platform/Festkomma.h"
 #include "platform/Starter.h"
 #include "platform/TextFormen.h"
 #include "platform/Uhr.h"
@@ -101,58 +102,15 @@ Aufruf AufrufLesen(const std::vector<std::string>& argumente) {
     return a;
 }
 
-// The decimal digits of a value as the extended format carries them (18 significant), so
-// that a half is judged on the digits the user reads, not on the binary value just below.
-struct Ziffern {
-    bool Negativ = false;
-    std::string D;  // 0.D × 10^Punkt
-    int Punkt = 0;
-};
-
-Ziffern Zerlegen(long double wert) {
-    char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.17Le", std::fabs(wert));
-    const std::string s = puffer;
-    const std::size_t e = s.find('e');
-    return {std::signbit(wert), s.substr(0, 1) + s.substr(2, e - 2),
-            std::atoi(s.c_str() + e + 1) + 1};
-}
-
-// Keeps the first `anzahl` digits, a half rounded away from zero.
-long double Runden(long double wert, int anzahl) {
-    if (!std::isfinite(wert) || wert == 0) return wert;
-    Ziffern z = Zerlegen(wert);
-    if (anzahl < 0) return 0;
-    if (anzahl < static_cast<int>(z.D.size())) {
-        const bool auf = z.D[anzahl] >= '5';
-        z.D.resize(anzahl);
-        int i = anzahl - 1;
-        while (auf && i >= 0 && z.D[i] == '9') z.D[i--] = '0';
-        if (auf && i >= 0) ++z.D[i];
-        if (auf && i < 0) z.D.insert(z.D.begin(), '1'), ++z.Punkt;
-    }
-    if (z.D.empty()) return 0;
-    const std::string text = (z.Negativ ? "-0." : "0.") + z.D + "e" + std::to_string(z.Punkt);
-    return std::strtold(text.c_str(), nullptr);
-}
-
 }  // namespace
 
 std::string StatusKasseText(Geld bestand) {
-    const long double euro = static_cast<long double>(bestand) / GeldProEuro;
-    return WaehrungText(Runden(euro, 8));
+    return StatusWaehrungText(static_cast<long double>(bestand) / GeldProEuro);
 }
 
+// Four significant digits, two decimals, whichever cuts first: as the status panel shows it.
 std::string StatusAnteilText(double anteil) {
-    // Four significant digits, two decimals, whichever cuts first.
-    const int punkt = anteil == 0 ? 0 : Zerlegen(anteil).Punkt;
-    const long double wert = Runden(anteil, std::min(4, punkt + 2));
-    char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.2Lf", wert == 0 ? 0.0L : wert);
-    std::string text = puffer;
-    for (char& c : text)
-        if (c == '.') c = ',';
-    return text;
+    return FestkommaText(anteil, 4, 2);
 }
 
 namespace {

@@ -254,7 +254,9 @@ bool NativerStarter::ProgrammStarten(const std::string& programm,
 
     int meldung[2];
     if (::pipe2(meldung, O_CLOEXEC) != 0) return false;
-    const int nichts = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    // The started program runs on after we end; its messages must not land in the terminal
+    // of a command that has long finished, so all three standard streams go to /dev/null.
+    const int nichts = ::open("/dev/null", O_RDWR | O_CLOEXEC);
 
     // Double fork: the started program is adopted by init, so it never becomes a zombie of
     // ours and runs on in its own session when we end.
@@ -275,7 +277,11 @@ bool NativerStarter::ProgrammStarten(const std::string& programm,
         standard.sa_handler = SIG_DFL;
         ::sigaction(SIGPIPE, &standard, nullptr);
         ::sigaction(SIGCHLD, &standard, nullptr);
-        if (nichts >= 0) ::dup2(nichts, STDIN_FILENO);
+        if (nichts >= 0) {
+            ::dup2(nichts, STDIN_FILENO);
+            ::dup2(nichts, STDOUT_FILENO);
+            ::dup2(nichts, STDERR_FILENO);
+        }
         if (!verzeichnis.empty() && ::chdir(verzeichnis.c_str()) != 0) {
             FehlerMelden(meldung[1], errno);
             ::_exit(127);

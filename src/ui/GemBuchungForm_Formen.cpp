@@ -9,8 +9,7 @@
 namespace gem::ui {
 
 std::string KassenText(Geld betrag) {
-    const long double euro = static_cast<long double>(betrag) / GeldProEuro;
-    return WaehrungText(SignifikantRunden(euro, 8));
+    return StatusWaehrungText(static_cast<long double>(betrag) / GeldProEuro);
 }
 
 std::optional<Geld> LiesGeld(const QString& text) {
