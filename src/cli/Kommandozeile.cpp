@@ -168,7 +168,9 @@ int Status(Dateisystem& fs, const Uhr& uhr, std::ostream& aus) {
             << "“ ist kein Pakt angelegt.\n";
         return CliErfolg;
     }
-    engine.Starten();
+    // Looking must not change the pact: opening the month would journal an opening record at
+    // every call and could initialise a cash file.
+    engine.MonatAnsehen();
     aus << "Buchungsmonat:     " << engine.GetBuchungsmonat() << "\n"
         << "Eingangsbuchungen: " << engine.GetEingangsbuchungen() << "\n"
         << "Ausgangsbuchungen: " << engine.GetAusgangsbuchungen() << "\n"

@@ -120,6 +120,10 @@ class TGemeinhort {
 
     // --- Opening a booking month ----------------------------------------------------------
     void Starten();
+    // Loads the cash file of the booking month as it is, for looking only: no journal, no
+    // opening, nothing written, so a status query leaves every file as it was. No month is
+    // open afterwards when the cash file does not exist.
+    void MonatAnsehen();
     void MonatOeffnen(const std::string& monat, const DatumZeit& buchungsdatum);
 
     // --- Pact creation and contract amendments --------------------------------------------

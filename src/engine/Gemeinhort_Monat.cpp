@@ -11,6 +11,14 @@ void TGemeinhort::Starten() {
     if (PaktExistiert()) MonatOeffnen(GetBuchungsmonat(), FUhr.Heute());
 }
 
+void TGemeinhort::MonatAnsehen() {
+    if (!PaktExistiert()) return;
+    const std::string datei = KassenDatei(GetBuchungsmonat());
+    if (!FFs.Existiert(datei)) return;
+    if (FKasse) FKasse->Verwerfen();
+    FKasse = std::make_unique<TKasse>(FFs, datei);
+}
+
 void TGemeinhort::MonatOeffnen(const std::string& monat, const DatumZeit& buchungsdatum) {
     if (!PaktExistiert()) return;
 

@@ -82,7 +82,10 @@ TEST_F(KommandozeileTest, ReplayDesKurzbeispielsUndStatus) {
     EXPECT_THAT(r.Aus, HasSubstr("Autobuchung beendet: 3 Monate abgeschlossen."));
     EXPECT_THAT(r.Aus, Not(HasSubstr("\r")));
 
+    // Looking is read-only: a status call used to append an opening record to the journal.
+    const auto journal = Posix.Lesen("neu/daten/A_Kassendaten200609.buc");
     Ergebnis s = Cli({"--dir", daten, "status"});
+    EXPECT_EQ(Posix.Lesen("neu/daten/A_Kassendaten200609.buc"), journal);
     EXPECT_EQ(s.Code, CliErfolg) << s.Fehler;
     EXPECT_THAT(s.Aus, HasSubstr("Buchungsmonat:     200609\n"));
     EXPECT_THAT(s.Aus, HasSubstr("Eingangsbuchungen: 0\n"));
