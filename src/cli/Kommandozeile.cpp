@@ -1,6 +1,10 @@
 #include "cli/Kommandozeile.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -182,6 +186,26 @@ int Status(Dateisystem& fs, const Uhr& uhr, std::ostream& aus) {
 
 }  // namespace
 
+namespace {
+
+// The window holds ".gemeinhort.lock" in its working directory while it runs; the lock
+// file's first lines are the holder's process id and, after the program name, its host. A
+// replay beside a running window would overwrite the files the window writes.
+bool FensterOffen(const std::filesystem::path& verzeichnis) {
+    std::ifstream sperre(verzeichnis / ".gemeinhort.lock");
+    std::string pid, programm, rechner;
+    if (!std::getline(sperre, pid) || !std::getline(sperre, programm) ||
+        !std::getline(sperre, rechner))
+        return false;
+    char hier[256] = {};
+    if (::gethostname(hier, sizeof hier - 1) != 0 || rechner != hier) return false;
+    const auto nummer = LiesInteger(pid);
+    if (!nummer || *nummer <= 0) return false;
+    return ::kill(static_cast<pid_t>(*nummer), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
 int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
                   std::ostream& fehler, bool terminal) {
     Aufruf a;
@@ -207,6 +231,10 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
             if (ec || !stdfs::is_regular_file(a.Skript) || !std::ifstream(a.Skript))
                 throw DateiFehler("Das Autobuchungsskript „" + a.Skript +
                                   "“ existiert nicht oder kann nicht gelesen werden.");
+            if (FensterOffen(verzeichnis))
+                throw DateiFehler("Im Arbeitsverzeichnis „" + verzeichnis.string() +
+                                  "“ ist das Gemeinhort-Fenster geöffnet. Bitte das Fenster "
+                                  "schließen und die Autobuchung dann erneut starten.");
             if (!stdfs::is_directory(verzeichnis)) {
                 stdfs::create_directories(verzeichnis, ec);
                 if (ec)

@@ -2,8 +2,10 @@
 // and that a fixed "today" makes two runs of one script produce the same files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -92,6 +94,22 @@ TEST_F(KommandozeileTest, ReplayDesKurzbeispielsUndStatus) {
     EXPECT_THAT(s.Aus, HasSubstr("Ausgangsbuchungen: 0\n"));
     EXPECT_THAT(s.Aus, ::testing::MatchesRegex("(.|\n)*Kasse: +-?[0-9.]+,[0-9][0-9] €\n(.|\n)*"));
     EXPECT_THAT(s.Aus, ::testing::MatchesRegex("(.|\n)*Sozialanteil %: +[0-9]+,[0-9][0-9]\n"));
+}
+
+// A replay beside the open window would overwrite the files the window writes.
+TEST_F(KommandozeileTest, ReplayNichtNebenDemOffenenFenster) {
+    char rechner[256] = {};
+    ASSERT_EQ(::gethostname(rechner, sizeof rechner - 1), 0);
+    std::filesystem::create_directories(Verz / "d");
+    std::ofstream(Verz / "d/.gemeinhort.lock") << ::getpid() << "\ngemeinhort\n" << rechner << "\n";
+    Ergebnis r = Cli({"--dir", Verz / "d", "replay", KurzbeispielOhneStoreSim()});
+    EXPECT_EQ(r.Code, CliFehler);
+    EXPECT_THAT(r.Fehler, HasSubstr("Fenster"));
+    EXPECT_FALSE(Posix.Existiert("d/A_Gemeinhort.gem"));
+
+    // A lock left behind by a program that has ended does not stand in the way.
+    std::ofstream(Verz / "d/.gemeinhort.lock") << "999999999\ngemeinhort\n" << rechner << "\n";
+    EXPECT_EQ(Cli({"--dir", Verz / "d", "replay", KurzbeispielOhneStoreSim()}).Code, CliErfolg);
 }
 
 TEST_F(KommandozeileTest, FesterTagGibtGleicheDateien) {
