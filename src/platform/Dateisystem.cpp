@@ -90,6 +90,26 @@ std::string LetzterTeil(const std::string& pfad) {
     return p == std::string::npos ? pfad : pfad.substr(p + 1);
 }
 
+// Puts the finished temporary file in the target's place; the errno on failure, with the
+// temporary file then still there for the caller to remove. An existing target is swapped
+// with the temporary file rather than renamed over: ext4 (auto_da_alloc) flushes the data
+// of every file that a rename replaces, which costs milliseconds per write and made long
+// replays wait on the disk. The swap is as atomic as the rename (the name always holds the
+// old or the new content); the old content, now under the temporary name, is removed.
+int Einsetzen(const std::string& temp, const std::string& ziel, bool vorhanden) {
+    if (vorhanden) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0) {
+            ::unlink(temp.c_str());
+            return 0;
+        }
+        // File systems without the swap refuse it; a target removed meanwhile leaves
+        // nothing to swap with. Both fall back to the plain rename.
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != ENOENT)
+            return errno;
+    }
+    return ::rename(temp.c_str(), ziel.c_str()) == 0 ? 0 : errno;
+}
+
 class PosixAnhangDatei : public AnhangDatei {
   public:
     PosixAnhangDatei(int fd, std::string name) : FFd(fd), FName(std::move(name)) {}
@@ -232,7 +252,7 @@ void PosixDateisystem::Ersetzen(const std::string& name, std::string_view bytes)
     if (fehler == 0 && vorhanden && ::fchmod(fd, st.st_mode & 07777) != 0) fehler = errno;
     if (fehler == 0 && !FSammelnd && ::fsync(fd) != 0) fehler = errno;
     if (::close(fd) != 0 && fehler == 0) fehler = errno;
-    if (fehler == 0 && ::rename(temp.c_str(), ziel.c_str()) != 0) fehler = errno;
+    if (fehler == 0) fehler = Einsetzen(temp, ziel, vorhanden);
     if (fehler != 0) {
         ::unlink(temp.c_str());
         Fehler("konnte nicht geschrieben werden und ist unverändert", name, fehler);
