@@ -1,5 +1,6 @@
 #include "foundations/RollMemIniFile.h"
 
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +23,24 @@ std::string_view Trimmen(std::string_view text) {
     return text.substr(anfang, ende - anfang);
 }
 
+// Pact files are nearly all ASCII, where both code pages agree and upper-casing is the ASCII
+// one; the full conversions are only needed for the other bytes. The hot paths of a long
+// replay (reading, looking up and writing back thousands of documents) check this first.
+bool NurAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// The lookup form of a name: AnsiGross, without its character-wise decoding for ASCII.
+std::string Gross(std::string_view name) {
+    if (!NurAscii(name)) return AnsiGross(name);
+    std::string aus(name);
+    for (char& c : aus)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+    return aus;
+}
+
 struct Eintrag {
     std::string Name;
     // The value; for a line without "=" the whole line, written back as it was read.
@@ -38,19 +57,19 @@ struct Sektion {
     std::unordered_map<std::string, std::size_t> Index;
 
     const Eintrag* Finden(const std::string& name) const {
-        const auto it = Index.find(AnsiGross(name));
+        const auto it = Index.find(Gross(name));
         return it == Index.end() ? nullptr : &Eintraege[it->second];
     }
 
     void Anhaengen(Eintrag eintrag) {
-        if (!eintrag.OhneGleich) Index[AnsiGross(eintrag.Name)] = Eintraege.size();
+        if (!eintrag.OhneGleich) Index[Gross(eintrag.Name)] = Eintraege.size();
         Eintraege.push_back(std::move(eintrag));
     }
 
     void IndexNeu() {
         Index.clear();
         for (std::size_t i = 0; i < Eintraege.size(); ++i)
-            if (!Eintraege[i].OhneGleich) Index[AnsiGross(Eintraege[i].Name)] = i;
+            if (!Eintraege[i].OhneGleich) Index[Gross(Eintraege[i].Name)] = i;
     }
 };
 
@@ -59,9 +78,13 @@ struct Sektion {
 struct TRollMemIniFile::Dokument {
     std::vector<Sektion> Sektionen;
     std::unordered_map<std::string, std::size_t> Index;
+    // The bytes this object last read from or wrote to its file; empty when unknown. A
+    // write-back of the very same bytes is left out once the file is seen to still hold
+    // them, which spares the replace of every file an operation only read.
+    std::optional<std::string> AufDisk;
 
     Sektion* Finden(const std::string& name) {
-        const auto it = Index.find(AnsiGross(name));
+        const auto it = Index.find(Gross(name));
         return it == Index.end() ? nullptr : &Sektionen[it->second];
     }
     const Sektion* Finden(const std::string& name) const {
@@ -69,7 +92,7 @@ struct TRollMemIniFile::Dokument {
     }
 
     Sektion& Anlegen(std::string name) {
-        Index[AnsiGross(name)] = Sektionen.size();
+        Index[Gross(name)] = Sektionen.size();
         Sektionen.push_back(Sektion{std::move(name), {}, {}});
         return Sektionen.back();
     }
@@ -81,7 +104,7 @@ struct TRollMemIniFile::Dokument {
 
     void IndexNeu() {
         Index.clear();
-        for (std::size_t i = 0; i < Sektionen.size(); ++i) Index[AnsiGross(Sektionen[i].Name)] = i;
+        for (std::size_t i = 0; i < Sektionen.size(); ++i) Index[Gross(Sektionen[i].Name)] = i;
     }
 
     void Leeren() {
@@ -130,6 +153,24 @@ struct TRollMemIniFile::Dokument {
         }
     }
 
+    // The written form, each line ended by CR LF, appended to `text`.
+    void TextSchreiben(std::string& text) const {
+        for (const Sektion& s : Sektionen) {
+            text += '[';
+            text += s.Name;
+            text += "]\r\n";
+            for (const Eintrag& e : s.Eintraege) {
+                if (!e.OhneGleich) {
+                    text += e.Name;
+                    text += '=';
+                }
+                text += e.Wert;
+                text += "\r\n";
+            }
+            text += "\r\n";
+        }
+    }
+
     template <typename Ausgabe>
     void Schreiben(Ausgabe&& zeile) const {
         for (const Sektion& s : Sektionen) {
@@ -143,7 +184,13 @@ struct TRollMemIniFile::Dokument {
 
 TRollMemIniFile::TRollMemIniFile(Dateisystem& fs, std::string dateiname)
     : FDok(std::make_unique<Dokument>()), FFs(fs), FDateiname(std::move(dateiname)) {
-    if (const auto inhalt = FFs.Lesen(FDateiname)) FDok->TextLesen(AnsiZuUtf8(*inhalt));
+    auto inhalt = FFs.Lesen(FDateiname);
+    if (!inhalt) return;
+    if (NurAscii(*inhalt))
+        FDok->TextLesen(*inhalt);
+    else
+        FDok->TextLesen(AnsiZuUtf8(*inhalt));
+    FDok->AufDisk = std::move(inhalt);
 }
 
 TRollMemIniFile::~TRollMemIniFile() {
@@ -175,7 +222,7 @@ void TRollMemIniFile::WriteString(const std::string& section, const std::string&
     // Refused before anything changes, so the document never holds text that its file
     // cannot.
     for (const std::string* text : {&section, &name, &wert}) {
-        if (IstAnsiDarstellbar(*text)) continue;
+        if (NurAscii(*text) || IstAnsiDarstellbar(*text)) continue;
         std::string grund;
         try {
             Utf8ZuAnsi(*text);
@@ -186,7 +233,7 @@ void TRollMemIniFile::WriteString(const std::string& section, const std::string&
                                FDateiname + "\" geschrieben werden: " + grund);
     }
     Sektion& s = FDok->Holen(section);
-    const auto it = s.Index.find(AnsiGross(name));
+    const auto it = s.Index.find(Gross(name));
     if (it != s.Index.end())
         s.Eintraege[it->second].Wert = wert;
     else
@@ -248,7 +295,7 @@ bool TRollMemIniFile::ValueExists(const std::string& section, const std::string&
 }
 
 void TRollMemIniFile::EraseSection(const std::string& section) {
-    const auto it = FDok->Index.find(AnsiGross(section));
+    const auto it = FDok->Index.find(Gross(section));
     if (it == FDok->Index.end()) return;
     FDok->Sektionen.erase(FDok->Sektionen.begin() + static_cast<std::ptrdiff_t>(it->second));
     FDok->IndexNeu();
@@ -257,27 +304,38 @@ void TRollMemIniFile::EraseSection(const std::string& section) {
 void TRollMemIniFile::DeleteKey(const std::string& section, const std::string& name) {
     Sektion* s = FDok->Finden(section);
     if (!s) return;
-    const auto it = s->Index.find(AnsiGross(name));
+    const auto it = s->Index.find(Gross(name));
     if (it == s->Index.end()) return;
     s->Eintraege.erase(s->Eintraege.begin() + static_cast<std::ptrdiff_t>(it->second));
     s->IndexNeu();
 }
 
 void TRollMemIniFile::UpdateFile() {
-    std::string text;
-    FDok->Schreiben([&text](const std::string& zeile) {
-        text += zeile;
-        text += "\r\n";
-    });
     std::string bytes;
-    try {
-        bytes = Utf8ZuAnsi(text);
-    } catch (const KodierungsFehler& f) {
-        // Only SetStrings can bring such text in; nothing is written.
-        throw DateiFehler("Die Datei \"" + FDateiname +
-                          "\" kann nicht geschrieben werden: " + f.what());
+    FDok->TextSchreiben(bytes);
+    if (!NurAscii(bytes)) {
+        try {
+            bytes = Utf8ZuAnsi(bytes);
+        } catch (const KodierungsFehler& f) {
+            // Only SetStrings can bring such text in; nothing is written.
+            throw DateiFehler("Die Datei \"" + FDateiname +
+                              "\" kann nicht geschrieben werden: " + f.what());
+        }
     }
+    if (FDok->AufDisk && *FDok->AufDisk == bytes) {
+        // Confirmed on disk, since another object or a hand edit may have changed the file
+        // meanwhile: reading a file the system has cached costs far less than replacing it.
+        std::optional<std::string> jetzt;
+        try {
+            jetzt = FFs.Lesen(FDateiname);
+        } catch (const DateiFehler&) {
+            // Unreadable now: the write below decides.
+        }
+        if (jetzt && *jetzt == bytes) return;
+    }
+    FDok->AufDisk.reset();
     FFs.Ersetzen(FDateiname, bytes);
+    FDok->AufDisk = std::move(bytes);
 }
 
 void TRollMemIniFile::GetStrings(std::vector<std::string>& liste) const {

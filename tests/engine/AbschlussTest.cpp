@@ -259,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
     GewaehlterSchreibfehler, AbschlussFehlerTest,
     ::testing::Values(
         Fehlerfall{"Ersetzen", "A_Anwaltshonorare.gem"},
-        // 1: the count before the close, 2: the open sums, 3: the payout
-        Fehlerfall{"Ersetzen", "T_Berta.gem", 1}, Fehlerfall{"Ersetzen", "T_Berta.gem", 2},
-        Fehlerfall{"Ersetzen", "T_Berta.gem", 3},
+        // Berta's file is written only where it changes: 1: the payout, 2: the capital share
+        // after the payout was written (failing once: a lasting failure could not be undone)
+        Fehlerfall{"Ersetzen", "T_Berta.gem", 1}, Fehlerfall{"Ersetzen", "T_Berta.gem", 2, 2},
         // fees and Anna's payout are written, Berta's payout fails once
         Fehlerfall{"Ersetzen", "A_Kassendaten200612.gem", 3, 3},
         Fehlerfall{"Ersetzen", "A_Gemeinhort.gem"}, Fehlerfall{"Ersetzen", "Transfers.tra"},

@@ -127,6 +127,9 @@ TEST_F(TeilhaberTest, OhneTeilhaberNurDieKopfzeilen) {
 
 TEST_F(TeilhaberTest, NichtSchreibbareTeilhaberdateiBeendetDenDurchlaufOhneOffenenTeilhaber) {
     Einzahlen("Anna", 1800000);
+    // A comment line the write-back leaves out: only a file that changes is written.
+    auto inhalt = *Posix.Lesen("T_Anna.gem");
+    Posix.Ersetzen("T_Anna.gem", "; von Hand\r\n" + inhalt);
     Fs.FehlerBei("Ersetzen", "T_Anna.gem");
     EXPECT_THROW(G().TeilhaberZaehlen(1), DateiFehler);
     Fs.KeineFehler();

@@ -132,6 +132,7 @@ struct VerwerfenFehler {
     const char* Operation;
     const char* Muster;
     int Ab = 1;
+    int Bis = 0;  // the last failing write (0: every later one fails too)
 };
 
 void PrintTo(const VerwerfenFehler& f, std::ostream* os) {
@@ -148,7 +149,7 @@ TEST_P(VerwerfenFehlerTest, LaesstAllesWieVorher) {
     int treffer = 0;
     Fs.FehlerWenn([fall, &treffer](const std::string& operation, const std::string& name) {
         return operation == fall.Operation && PasstZuMuster(name, fall.Muster) &&
-               ++treffer >= fall.Ab;
+               ++treffer >= fall.Ab && (fall.Bis == 0 || treffer <= fall.Bis);
     });
     EXPECT_THROW(G().MonatVerwerfen("200607"), std::runtime_error);
     Fs.KeineFehler();
@@ -163,9 +164,11 @@ TEST_P(VerwerfenFehlerTest, LaesstAllesWieVorher) {
 
 INSTANTIATE_TEST_SUITE_P(GewaehlterSchreibfehler, VerwerfenFehlerTest,
                          ::testing::Values(VerwerfenFehler{"Umbenennen", "*"},
-                                           // after the July bookings left Anna's file
+                                           // after the July bookings left Anna's file;
+                                           // 2: Carla's open sum, once her July deposit
+                                           // is out of her file
                                            VerwerfenFehler{"Ersetzen", "T_Carla.gem", 1},
-                                           VerwerfenFehler{"Ersetzen", "T_Carla.gem", 2},
+                                           VerwerfenFehler{"Ersetzen", "T_Carla.gem", 2, 2},
                                            VerwerfenFehler{"Ersetzen", "A_Kassendaten200606.gem"},
                                            VerwerfenFehler{"Anhaengen", "A_Kassendaten200606.buc"},
                                            VerwerfenFehler{"Ersetzen", "A_Gemeinhort.gem"}));

@@ -268,5 +268,26 @@ TEST_F(RollMemIniFileTest, MisslungenesSchreibenLaesstDieDateiStehen) {
     EXPECT_EQ(Inhalt("a.gem"), "[K]\r\na=1\r\n");
 }
 
+// The write-back leaves out a replace only where the file already holds exactly the bytes
+// it would write; a file changed on disk meanwhile is written all the same.
+TEST_F(RollMemIniFileTest, SchreibtNurWasSichAendert) {
+    Ablegen("a.gem", "[K]\r\na=1\r\n\r\n");
+    FFehlerFs.FehlerBei("Ersetzen", "a.gem");  // every replace of the file would fail
+    {
+        TRollMemIniFile ini(FFehlerFs, "a.gem");
+        ini.WriteString("K", "a", "2");
+        ini.WriteString("K", "a", "1");
+        EXPECT_NO_THROW(ini.UpdateFile());
+        EXPECT_NO_THROW(ini.Freigeben());
+    }
+
+    TRollMemIniFile ini(FFehlerFs, "a.gem");
+    Ablegen("a.gem", "[K]\r\na=9\r\n\r\n");  // another hand changes the file
+    EXPECT_THROW(ini.UpdateFile(), DateiFehler);
+    FFehlerFs.KeineFehler();
+    ini.Freigeben();
+    EXPECT_EQ(Inhalt("a.gem"), "[K]\r\na=1\r\n\r\n");
+}
+
 }  // namespace
 }  // namespace gem
