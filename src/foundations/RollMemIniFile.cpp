@@ -1,8 +1,8 @@
 #include "foundations/RollMemIniFile.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/Codec.h"
@@ -32,14 +32,137 @@ bool NurAscii(std::string_view text) {
     return true;
 }
 
-// The lookup form of a name: AnsiGross, without its character-wise decoding for ASCII.
-std::string Gross(std::string_view name) {
-    if (!NurAscii(name)) return AnsiGross(name);
-    std::string aus(name);
-    for (char& c : aus)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+// Hash of the lookup form of a name (AnsiGross), so names equal but for letter case hash
+// alike. ASCII names are upper-cased on the fly without building the form.
+std::uint32_t NamensHash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    auto mischen = [&h](unsigned char c) {
+        h ^= c;
+        h *= 16777619u;
+    };
+    if (NurAscii(name)) {
+        for (const char c : name) {
+            const auto b = static_cast<unsigned char>(c);
+            mischen(b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - ('a' - 'A')) : b);
+        }
+    } else {
+        for (const char c : AnsiGross(name)) mischen(static_cast<unsigned char>(c));
+    }
+    return h;
+}
+
+// Code page conversions of a whole document, run by run: ASCII bytes are the same in both,
+// and a UTF-8 character never contains one, so only the runs of other bytes are converted.
+std::string ZuUtf8(std::string_view ansi) {
+    if (NurAscii(ansi)) return std::string(ansi);
+    std::string aus;
+    aus.reserve(ansi.size() + ansi.size() / 8);
+    std::size_t i = 0;
+    while (i < ansi.size()) {
+        std::size_t j = i;
+        while (j < ansi.size() && static_cast<unsigned char>(ansi[j]) < 0x80) ++j;
+        aus.append(ansi, i, j - i);
+        i = j;
+        while (j < ansi.size() && static_cast<unsigned char>(ansi[j]) >= 0x80) ++j;
+        if (j > i) aus += AnsiZuUtf8(ansi.substr(i, j - i));
+        i = j;
+    }
     return aus;
 }
+
+// Throws KodierungsFehler as Utf8ZuAnsi does, with its message about the whole text.
+std::string ZuAnsi(std::string_view utf8) {
+    if (NurAscii(utf8)) return std::string(utf8);
+    std::string aus;
+    aus.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t j = i;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+        aus.append(utf8, i, j - i);
+        i = j;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80) ++j;
+        if (j > i) {
+            try {
+                aus += Utf8ZuAnsi(utf8.substr(i, j - i));
+            } catch (const KodierungsFehler&) {
+                // The message names the position in the whole text.
+                Utf8ZuAnsi(utf8);
+                throw;
+            }
+        }
+        i = j;
+    }
+    return aus;
+}
+
+// Positions of named things (entries of a section, sections of a document) by their name,
+// letter case ignored: open addressing over a flat table, so neither reading a file nor a
+// lookup allocates per name. Each name maps to the last position given for it, so
+// duplicates in hand-edited files resolve to the last one. The owner passes `nameVon`, which
+// gives the name at a position; removing something shifts positions, so the owner rebuilds.
+class NamensIndex {
+  public:
+    static constexpr std::size_t Keine = static_cast<std::size_t>(-1);
+
+    void Leeren() {
+        FPlaetze.clear();
+        FBelegt = 0;
+    }
+
+    template <typename NameVon>
+    std::size_t Finden(std::string_view name, const NameVon& nameVon) const {
+        if (FPlaetze.empty()) return Keine;
+        const std::uint32_t hash = NamensHash(name);
+        const std::size_t maske = FPlaetze.size() - 1;
+        for (std::size_t i = hash & maske;; i = (i + 1) & maske) {
+            const Platz& p = FPlaetze[i];
+            if (p.Position == 0) return Keine;
+            if (p.Hash == hash && GleichOhneFall(nameVon(p.Position - 1), name))
+                return p.Position - 1;
+        }
+    }
+
+    template <typename NameVon>
+    void Setzen(std::string_view name, std::size_t position, const NameVon& nameVon) {
+        if ((FBelegt + 1) * 2 > FPlaetze.size()) Wachsen();
+        const std::uint32_t hash = NamensHash(name);
+        const std::size_t maske = FPlaetze.size() - 1;
+        for (std::size_t i = hash & maske;; i = (i + 1) & maske) {
+            Platz& p = FPlaetze[i];
+            if (p.Position == 0) {
+                p = {static_cast<std::uint32_t>(position + 1), hash};
+                ++FBelegt;
+                return;
+            }
+            if (p.Hash == hash && GleichOhneFall(nameVon(p.Position - 1), name)) {
+                p.Position = static_cast<std::uint32_t>(position + 1);
+                return;
+            }
+        }
+    }
+
+  private:
+    struct Platz {
+        std::uint32_t Position = 0;  // position + 1; 0 marks a free place
+        std::uint32_t Hash = 0;
+    };
+
+    void Wachsen() {
+        std::vector<Platz> alt = std::move(FPlaetze);
+        FPlaetze.assign(alt.empty() ? 8 : alt.size() * 2, Platz{});
+        const std::size_t maske = FPlaetze.size() - 1;
+        for (const Platz& p : alt) {
+            if (p.Position == 0) continue;
+            std::size_t i = p.Hash & maske;
+            while (FPlaetze[i].Position != 0) i = (i + 1) & maske;
+            FPlaetze[i] = p;
+        }
+    }
+
+    std::vector<Platz> FPlaetze;
+    std::size_t FBelegt = 0;
+};
 
 struct Eintrag {
     std::string Name;
@@ -48,28 +171,36 @@ struct Eintrag {
     bool OhneGleich = false;
 };
 
-// Names are looked up through hash indexes on their upper-case form; each index maps to the
-// last position with that name, so duplicates in hand-edited files resolve to the last one.
-// Removing something shifts positions, so the affected index is rebuilt.
 struct Sektion {
     std::string Name;
     std::vector<Eintrag> Eintraege;
-    std::unordered_map<std::string, std::size_t> Index;
+    // Lines without "=" are never found, so they are not in it.
+    NamensIndex Index;
 
-    const Eintrag* Finden(const std::string& name) const {
-        const auto it = Index.find(Gross(name));
-        return it == Index.end() ? nullptr : &Eintraege[it->second];
+    std::string_view NameVon(std::size_t i) const { return Eintraege[i].Name; }
+
+    std::size_t Position(std::string_view name) const {
+        return Index.Finden(name, [this](std::size_t i) { return NameVon(i); });
+    }
+
+    const Eintrag* Finden(std::string_view name) const {
+        const std::size_t i = Position(name);
+        return i == NamensIndex::Keine ? nullptr : &Eintraege[i];
     }
 
     void Anhaengen(Eintrag eintrag) {
-        if (!eintrag.OhneGleich) Index[Gross(eintrag.Name)] = Eintraege.size();
         Eintraege.push_back(std::move(eintrag));
+        const Eintrag& e = Eintraege.back();
+        if (!e.OhneGleich)
+            Index.Setzen(e.Name, Eintraege.size() - 1,
+                         [this](std::size_t i) { return NameVon(i); });
     }
 
     void IndexNeu() {
-        Index.clear();
+        Index.Leeren();
         for (std::size_t i = 0; i < Eintraege.size(); ++i)
-            if (!Eintraege[i].OhneGleich) Index[Gross(Eintraege[i].Name)] = i;
+            if (!Eintraege[i].OhneGleich)
+                Index.Setzen(Eintraege[i].Name, i, [this](std::size_t j) { return NameVon(j); });
     }
 };
 
@@ -77,23 +208,34 @@ struct Sektion {
 
 struct TRollMemIniFile::Dokument {
     std::vector<Sektion> Sektionen;
-    std::unordered_map<std::string, std::size_t> Index;
+    NamensIndex Index;
     // The bytes this object last read from or wrote to its file; empty when unknown. A
     // write-back of the very same bytes is left out once the file is seen to still hold
     // them, which spares the replace of every file an operation only read.
     std::optional<std::string> AufDisk;
+    // The snapshot: the written lines one after the other, and where each ends. Bookings
+    // take one before every change, so it is kept to two allocations.
+    std::string Sicherung;
+    std::vector<std::size_t> SicherungEnden;
 
-    Sektion* Finden(const std::string& name) {
-        const auto it = Index.find(Gross(name));
-        return it == Index.end() ? nullptr : &Sektionen[it->second];
+    std::string_view NameVon(std::size_t i) const { return Sektionen[i].Name; }
+
+    std::size_t Position(std::string_view name) const {
+        return Index.Finden(name, [this](std::size_t i) { return NameVon(i); });
     }
-    const Sektion* Finden(const std::string& name) const {
+
+    Sektion* Finden(std::string_view name) {
+        const std::size_t i = Position(name);
+        return i == NamensIndex::Keine ? nullptr : &Sektionen[i];
+    }
+    const Sektion* Finden(std::string_view name) const {
         return const_cast<Dokument*>(this)->Finden(name);
     }
 
     Sektion& Anlegen(std::string name) {
-        Index[Gross(name)] = Sektionen.size();
         Sektionen.push_back(Sektion{std::move(name), {}, {}});
+        Index.Setzen(Sektionen.back().Name, Sektionen.size() - 1,
+                     [this](std::size_t i) { return NameVon(i); });
         return Sektionen.back();
     }
 
@@ -103,13 +245,14 @@ struct TRollMemIniFile::Dokument {
     }
 
     void IndexNeu() {
-        Index.clear();
-        for (std::size_t i = 0; i < Sektionen.size(); ++i) Index[Gross(Sektionen[i].Name)] = i;
+        Index.Leeren();
+        for (std::size_t i = 0; i < Sektionen.size(); ++i)
+            Index.Setzen(Sektionen[i].Name, i, [this](std::size_t j) { return NameVon(j); });
     }
 
     void Leeren() {
         Sektionen.clear();
-        Index.clear();
+        Index.Leeren();
     }
 
     // One line as reading a file takes it. `offen` says whether a section header was seen;
@@ -143,8 +286,8 @@ struct TRollMemIniFile::Dokument {
         bool offen = false;
         std::size_t anfang = 0;
         while (anfang < text.size()) {
-            std::size_t ende = text.find_first_of("\r\n", anfang);
-            if (ende == std::string_view::npos) ende = text.size();
+            std::size_t ende = anfang;
+            while (ende < text.size() && text[ende] != '\r' && text[ende] != '\n') ++ende;
             ZeileLesen(text.substr(anfang, ende - anfang), offen);
             if (ende < text.size() && text[ende] == '\r' && ende + 1 < text.size() &&
                 text[ende + 1] == '\n')
@@ -186,10 +329,7 @@ TRollMemIniFile::TRollMemIniFile(Dateisystem& fs, std::string dateiname)
     : FDok(std::make_unique<Dokument>()), FFs(fs), FDateiname(std::move(dateiname)) {
     auto inhalt = FFs.Lesen(FDateiname);
     if (!inhalt) return;
-    if (NurAscii(*inhalt))
-        FDok->TextLesen(*inhalt);
-    else
-        FDok->TextLesen(AnsiZuUtf8(*inhalt));
+    FDok->TextLesen(ZuUtf8(*inhalt));
     FDok->AufDisk = std::move(inhalt);
 }
 
@@ -233,9 +373,9 @@ void TRollMemIniFile::WriteString(const std::string& section, const std::string&
                                FDateiname + "\" geschrieben werden: " + grund);
     }
     Sektion& s = FDok->Holen(section);
-    const auto it = s.Index.find(Gross(name));
-    if (it != s.Index.end())
-        s.Eintraege[it->second].Wert = wert;
+    const std::size_t i = s.Position(name);
+    if (i != NamensIndex::Keine)
+        s.Eintraege[i].Wert = wert;
     else
         s.Anhaengen(Eintrag{name, wert, false});
 }
@@ -295,18 +435,18 @@ bool TRollMemIniFile::ValueExists(const std::string& section, const std::string&
 }
 
 void TRollMemIniFile::EraseSection(const std::string& section) {
-    const auto it = FDok->Index.find(Gross(section));
-    if (it == FDok->Index.end()) return;
-    FDok->Sektionen.erase(FDok->Sektionen.begin() + static_cast<std::ptrdiff_t>(it->second));
+    const std::size_t i = FDok->Position(section);
+    if (i == NamensIndex::Keine) return;
+    FDok->Sektionen.erase(FDok->Sektionen.begin() + static_cast<std::ptrdiff_t>(i));
     FDok->IndexNeu();
 }
 
 void TRollMemIniFile::DeleteKey(const std::string& section, const std::string& name) {
     Sektion* s = FDok->Finden(section);
     if (!s) return;
-    const auto it = s->Index.find(Gross(name));
-    if (it == s->Index.end()) return;
-    s->Eintraege.erase(s->Eintraege.begin() + static_cast<std::ptrdiff_t>(it->second));
+    const std::size_t i = s->Position(name);
+    if (i == NamensIndex::Keine) return;
+    s->Eintraege.erase(s->Eintraege.begin() + static_cast<std::ptrdiff_t>(i));
     s->IndexNeu();
 }
 
@@ -315,7 +455,7 @@ void TRollMemIniFile::UpdateFile() {
     FDok->TextSchreiben(bytes);
     if (!NurAscii(bytes)) {
         try {
-            bytes = Utf8ZuAnsi(bytes);
+            bytes = ZuAnsi(bytes);
         } catch (const KodierungsFehler& f) {
             // Only SetStrings can bring such text in; nothing is written.
             throw DateiFehler("Die Datei \"" + FDateiname +
@@ -349,25 +489,55 @@ void TRollMemIniFile::SetStrings(const std::vector<std::string>& liste) {
 }
 
 void TRollMemIniFile::Snapshot() {
-    FSnapshot.clear();
-    GetStrings(FSnapshot);
+    std::string& text = FDok->Sicherung;
+    std::vector<std::size_t>& enden = FDok->SicherungEnden;
+    text.clear();
+    enden.clear();
+    for (const Sektion& s : FDok->Sektionen) {
+        text += '[';
+        text += s.Name;
+        text += ']';
+        enden.push_back(text.size());
+        for (const Eintrag& e : s.Eintraege) {
+            if (!e.OhneGleich) {
+                text += e.Name;
+                text += '=';
+            }
+            text += e.Wert;
+            enden.push_back(text.size());
+        }
+        enden.push_back(text.size());
+    }
 }
 
 void TRollMemIniFile::Rollback() {
-    SetStrings(FSnapshot);
+    // As SetStrings with the lines GetStrings gave at the snapshot.
+    std::string text = std::move(FDok->Sicherung);
+    std::vector<std::size_t> enden = std::move(FDok->SicherungEnden);
+    FDok->Leeren();
+    bool offen = false;
+    std::size_t anfang = 0;
+    for (const std::size_t ende : enden) {
+        FDok->ZeileLesen(std::string_view(text).substr(anfang, ende - anfang), offen);
+        anfang = ende;
+    }
+    FDok->Sicherung = std::move(text);
+    FDok->SicherungEnden = std::move(enden);
 }
 
 void TRollMemIniFile::Freigeben() {
     // Marked first: after a failed write the destructor must not try again behind the
     // caller's back; the caller has the error.
     FFreigegeben = true;
-    FSnapshot.clear();
+    FDok->Sicherung.clear();
+    FDok->SicherungEnden.clear();
     UpdateFile();
 }
 
 void TRollMemIniFile::Verwerfen() {
     FFreigegeben = true;
-    FSnapshot.clear();
+    FDok->Sicherung.clear();
+    FDok->SicherungEnden.clear();
 }
 
 }  // namespace gem

@@ -76,7 +76,6 @@ class TRollMemIniFile {
   private:
     struct Dokument;
     std::unique_ptr<Dokument> FDok;
-    std::vector<std::string> FSnapshot;
     Dateisystem& FFs;
     std::string FDateiname;
     bool FFreigegeben = false;

@@ -153,17 +153,34 @@ std::vector<std::string> Zeichen(std::string_view utf8) {
     return aus;
 }
 
-}  // namespace
+bool NurAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 
-bool PasstZuMuster(std::string_view name, std::string_view muster) {
-    const auto n = Zeichen(name);
-    const auto m = Zeichen(muster);
-    // Greedy match with one backtrack point per "*": linear in practice, never exponential.
+char AsciiGross(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+// AnsiGross, which for ASCII is the ASCII upper case.
+std::string Gross(std::string_view text) {
+    if (!NurAscii(text)) return AnsiGross(text);
+    std::string aus(text);
+    for (char& c : aus) c = AsciiGross(c);
+    return aus;
+}
+
+// Greedy match with one backtrack point per "*": linear in practice, never exponential.
+// `n` and `m` are sequences of characters in upper case.
+template <typename Folge>
+bool Passt(const Folge& n, const Folge& m, const typename Folge::value_type& stern,
+           const typename Folge::value_type& frage) {
     size_t i = 0, j = 0, sternJ = std::string::npos, sternI = 0;
     while (i < n.size()) {
-        if (j < m.size() && (m[j] == "?" || (m[j] != "*" && m[j] == n[i]))) {
+        if (j < m.size() && (m[j] == frage || (m[j] != stern && m[j] == n[i]))) {
             ++i, ++j;
-        } else if (j < m.size() && m[j] == "*") {
+        } else if (j < m.size() && m[j] == stern) {
             sternJ = j++;
             sternI = i;
         } else if (sternJ != std::string::npos) {
@@ -173,8 +190,17 @@ bool PasstZuMuster(std::string_view name, std::string_view muster) {
             return false;
         }
     }
-    while (j < m.size() && m[j] == "*") ++j;
+    while (j < m.size() && m[j] == stern) ++j;
     return j == m.size();
+}
+
+}  // namespace
+
+bool PasstZuMuster(std::string_view name, std::string_view muster) {
+    // File names and patterns are nearly always ASCII, one byte a character; listing a
+    // folder of a thousand partner files checks each name.
+    if (NurAscii(name) && NurAscii(muster)) return Passt(Gross(name), Gross(muster), '*', '?');
+    return Passt(Zeichen(name), Zeichen(muster), std::string("*"), std::string("?"));
 }
 
 PosixDateisystem::PosixDateisystem(std::string arbeitsverzeichnis)
@@ -332,6 +358,12 @@ std::vector<std::string> PosixDateisystem::Auflisten(const std::string& verzeich
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
         if (name == "." || name == ".." || !PasstZuMuster(name, muster)) continue;
+        // The entry's type spares a stat for plain files; links are judged by their target.
+        if (e->d_type == DT_REG) {
+            namen.push_back(name);
+            continue;
+        }
+        if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) continue;
         struct stat st {};
         if (::stat((ordner + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
             namen.push_back(name);
@@ -341,7 +373,7 @@ std::vector<std::string> PosixDateisystem::Auflisten(const std::string& verzeich
     // the same on every run.
     std::vector<std::pair<std::string, std::string>> schluessel;
     schluessel.reserve(namen.size());
-    for (auto& n : namen) schluessel.emplace_back(AnsiGross(n), std::move(n));
+    for (auto& n : namen) schluessel.emplace_back(Gross(n), std::move(n));
     std::sort(schluessel.begin(), schluessel.end());
     namen.clear();
     for (auto& [gross, name] : schluessel) namen.push_back(std::move(name));

@@ -162,8 +162,12 @@ TEST_F(DateisystemTest, AuflistenNachNameOhneFallUndNurDateien) {
     for (const char* n : {"T_b.gem", "T_A.gem", "t_a.GEM", "T_Ä.gem", "T_c.gem~", "A_x.gem"})
         Anlegen(n, "");
     fs::create_directory(Tmp / "T_Ordner.gem");
-    EXPECT_EQ(Posix.Auflisten("", "T_*.gem"),
-              (std::vector<std::string>{"T_A.gem", "t_a.GEM", "T_b.gem", "T_Ä.gem"}));
+    // A link counts by what it points to.
+    fs::create_symlink(Tmp / "T_b.gem", Tmp / "T_Verweis.gem");
+    fs::create_directory_symlink(Tmp / "T_Ordner.gem", Tmp / "T_Ordnerverweis.gem");
+    EXPECT_EQ(
+        Posix.Auflisten("", "T_*.gem"),
+        (std::vector<std::string>{"T_A.gem", "t_a.GEM", "T_b.gem", "T_Verweis.gem", "T_Ä.gem"}));
     EXPECT_EQ(Posix.Auflisten("", "?_x.*"), std::vector<std::string>{"A_x.gem"});
     EXPECT_TRUE(Posix.Auflisten("fehlt", "*").empty());
     fs::create_directory(Tmp / "sub");
