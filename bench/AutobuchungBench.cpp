@@ -45,6 +45,9 @@ class ZaehlendesDateisystem : public Dateisystem {
         if (inhalt) const_cast<ZaehlendesDateisystem*>(this)->Gelesen += inhalt->size();
         return inhalt;
     }
+    std::optional<std::string> Stand(const std::string& n) const override {
+        return FInnen.Stand(n);
+    }
     void Ersetzen(const std::string& n, std::string_view b) override {
         FInnen.Ersetzen(n, b);
         Geschrieben += static_cast<long long>(b.size());

@@ -213,6 +213,9 @@ struct TRollMemIniFile::Dokument {
     // write-back of the very same bytes is left out once the file is seen to still hold
     // them, which spares the replace of every file an operation only read.
     std::optional<std::string> AufDisk;
+    // The file's fingerprint taken before the file was seen to hold AufDisk; while the file
+    // shows it, it still holds them. Empty when not known.
+    std::optional<std::string> AufDiskStand;
     // The snapshot: the written lines one after the other, and where each ends. Bookings
     // take one before every change, so it is kept to two allocations.
     std::string Sicherung;
@@ -327,10 +330,13 @@ struct TRollMemIniFile::Dokument {
 
 TRollMemIniFile::TRollMemIniFile(Dateisystem& fs, std::string dateiname)
     : FDok(std::make_unique<Dokument>()), FFs(fs), FDateiname(std::move(dateiname)) {
+    // Taken before reading: a change after it shows as a different fingerprint.
+    std::optional<std::string> stand = FFs.Stand(FDateiname);
     auto inhalt = FFs.Lesen(FDateiname);
     if (!inhalt) return;
     FDok->TextLesen(ZuUtf8(*inhalt));
     FDok->AufDisk = std::move(inhalt);
+    FDok->AufDiskStand = std::move(stand);
 }
 
 TRollMemIniFile::~TRollMemIniFile() {
@@ -464,17 +470,26 @@ void TRollMemIniFile::UpdateFile() {
     }
     if (FDok->AufDisk && *FDok->AufDisk == bytes) {
         // Confirmed on disk, since another object or a hand edit may have changed the file
-        // meanwhile: reading a file the system has cached costs far less than replacing it.
+        // meanwhile: by its unchanged fingerprint, else by reading it back, which for a file
+        // the system has cached still costs far less than replacing it.
+        std::optional<std::string> stand = FFs.Stand(FDateiname);
+        if (stand && stand == FDok->AufDiskStand) return;
         std::optional<std::string> jetzt;
         try {
             jetzt = FFs.Lesen(FDateiname);
         } catch (const DateiFehler&) {
             // Unreadable now: the write below decides.
         }
-        if (jetzt && *jetzt == bytes) return;
+        if (jetzt && *jetzt == bytes) {
+            FDok->AufDiskStand = std::move(stand);
+            return;
+        }
     }
     FDok->AufDisk.reset();
+    FDok->AufDiskStand.reset();
     FFs.Ersetzen(FDateiname, bytes);
+    // No fingerprint yet: one taken now could belong to a file replaced since; the next
+    // unchanged write-back reads the file back once and takes it then.
     FDok->AufDisk = std::move(bytes);
 }
 

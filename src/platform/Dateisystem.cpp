@@ -248,6 +248,22 @@ std::optional<std::string> PosixDateisystem::Lesen(const std::string& name) cons
     return inhalt;
 }
 
+std::optional<std::string> PosixDateisystem::Stand(const std::string& name) const {
+    struct stat st {};
+    if (name.empty() || ::stat(Pfad(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    // Every replace makes a new inode; a write in place changes the size or the times. The
+    // times have the file system's resolution, so a write in place of the same length
+    // within one tick of the clock could pass unseen; the program itself never writes so.
+    char text[160];
+    std::snprintf(text, sizeof text, "%llu:%llu:%lld:%lld.%09ld:%lld.%09ld",
+                  static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
+                  static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+                  static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
+    return std::string(text);
+}
+
 void PosixDateisystem::Ersetzen(const std::string& name, std::string_view bytes) {
     const std::string ziel = Pfad(name);
     struct stat st {};

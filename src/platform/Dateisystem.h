@@ -51,6 +51,16 @@ public:
     // but cannot be read.
     virtual std::optional<std::string> Lesen(const std::string& name) const = 0;
 
+    // A fingerprint of the file as it stands (which file, its size and times): a later call
+    // gives the same text only when the file was neither replaced nor written meanwhile, as
+    // far as the file system can tell. std::nullopt when the file does not exist or the file
+    // system keeps no such marks. It lets a document that knows the bytes it last read or
+    // wrote leave out writing them again without reading the file back.
+    virtual std::optional<std::string> Stand(const std::string& name) const {
+        (void)name;
+        return std::nullopt;
+    }
+
     // Replaces the whole file atomically (temporary file in the same folder, flushed, then
     // renamed over the target). A target whose mode bits forbid writing is refused.
     virtual void Ersetzen(const std::string& name, std::string_view bytes) = 0;
@@ -90,6 +100,7 @@ public:
     bool Existiert(const std::string& name) const override;
     bool IstVerzeichnis(const std::string& name) const override;
     std::optional<std::string> Lesen(const std::string& name) const override;
+    std::optional<std::string> Stand(const std::string& name) const override;
     void Ersetzen(const std::string& name, std::string_view bytes) override;
     std::unique_ptr<AnhangDatei> Anhaengen(const std::string& name) override;
     bool Umbenennen(const std::string& alt, const std::string& neu) override;
@@ -134,6 +145,9 @@ public:
     }
     std::optional<std::string> Lesen(const std::string& name) const override {
         return FInnen.Lesen(name);
+    }
+    std::optional<std::string> Stand(const std::string& name) const override {
+        return FInnen.Stand(name);
     }
     void Ersetzen(const std::string& name, std::string_view bytes) override;
     std::unique_ptr<AnhangDatei> Anhaengen(const std::string& name) override;

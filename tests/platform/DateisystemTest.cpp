@@ -51,6 +51,24 @@ TEST_F(DateisystemTest, ErsetzenLegtAnUndErsetztOhneReste) {
     EXPECT_EQ(Inhalt("b.gem"), "x");
 }
 
+// A document skips writing back bytes the file still holds by this mark, so every way the
+// file can change must change it.
+TEST_F(DateisystemTest, StandAendertSichMitJederAenderung) {
+    EXPECT_EQ(Posix.Stand("a.gem"), std::nullopt);
+    Posix.Ersetzen("a.gem", "eins");
+    const auto erst = Posix.Stand("a.gem");
+    ASSERT_TRUE(erst.has_value());
+    EXPECT_EQ(Posix.Stand("a.gem"), erst);
+    EXPECT_EQ(Fehler.Stand("a.gem"), erst);
+    Posix.Ersetzen("a.gem", "eins");  // same bytes, but another file
+    const auto zweit = Posix.Stand("a.gem");
+    EXPECT_NE(zweit, erst);
+    Posix.Anhaengen("a.gem")->Schreiben("+");
+    EXPECT_NE(Posix.Stand("a.gem"), zweit);
+    fs::create_directory(Tmp / "ordner");
+    EXPECT_EQ(Posix.Stand("ordner"), std::nullopt);
+}
+
 TEST_F(DateisystemTest, ErsetzenBehaeltDieRechteDerDatei) {
     Anlegen("a.gem", "alt");
     ::chmod((Tmp / "a.gem").c_str(), 0640);
