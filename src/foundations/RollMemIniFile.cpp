@@ -174,12 +174,15 @@ struct Eintrag {
 struct Sektion {
     std::string Name;
     std::vector<Eintrag> Eintraege;
-    // Lines without "=" are never found, so they are not in it.
-    NamensIndex Index;
+    // Lines without "=" are never found, so they are not in it. Built at the first lookup:
+    // most documents are read for a few sections and written back whole.
+    mutable NamensIndex Index;
+    mutable bool IndexFertig = false;
 
     std::string_view NameVon(std::size_t i) const { return Eintraege[i].Name; }
 
     std::size_t Position(std::string_view name) const {
+        if (!IndexFertig) IndexAufbauen();
         return Index.Finden(name, [this](std::size_t i) { return NameVon(i); });
     }
 
@@ -191,16 +194,22 @@ struct Sektion {
     void Anhaengen(Eintrag eintrag) {
         Eintraege.push_back(std::move(eintrag));
         const Eintrag& e = Eintraege.back();
-        if (!e.OhneGleich)
+        if (IndexFertig && !e.OhneGleich)
             Index.Setzen(e.Name, Eintraege.size() - 1,
                          [this](std::size_t i) { return NameVon(i); });
     }
 
     void IndexNeu() {
         Index.Leeren();
+        IndexFertig = false;
+    }
+
+    void IndexAufbauen() const {
+        Index.Leeren();
         for (std::size_t i = 0; i < Eintraege.size(); ++i)
             if (!Eintraege[i].OhneGleich)
                 Index.Setzen(Eintraege[i].Name, i, [this](std::size_t j) { return NameVon(j); });
+        IndexFertig = true;
     }
 };
 
@@ -458,6 +467,8 @@ void TRollMemIniFile::DeleteKey(const std::string& section, const std::string& n
 
 void TRollMemIniFile::UpdateFile() {
     std::string bytes;
+    // Most write-backs come out about as long as the file was.
+    bytes.reserve(FDok->AufDisk ? FDok->AufDisk->size() + 256 : 1024);
     FDok->TextSchreiben(bytes);
     if (!NurAscii(bytes)) {
         try {
