@@ -343,7 +343,10 @@ TRollMemIniFile::TRollMemIniFile(Dateisystem& fs, std::string dateiname)
     std::optional<std::string> stand = FFs.Stand(FDateiname);
     auto inhalt = FFs.Lesen(FDateiname);
     if (!inhalt) return;
-    FDok->TextLesen(ZuUtf8(*inhalt));
+    if (NurAscii(*inhalt))
+        FDok->TextLesen(*inhalt);
+    else
+        FDok->TextLesen(ZuUtf8(*inhalt));
     FDok->AufDisk = std::move(inhalt);
     FDok->AufDiskStand = std::move(stand);
 }
