@@ -158,23 +158,7 @@ void TDemokratForm::ZeigAnwalt() {
     InitMemoAnwalt();
     MemAdresse->setFocus();
     TGemeinhort& g = *FProgramm.Gemeinhort;
-    std::vector<std::string> zeilen = MemoZeilen(MemAdresse);
-    for (const std::string& feld : g.AnwaltFelder()) {
-        if (std::find(zeilen.begin(), zeilen.end(), feld + "=;") == zeilen.end())
-            zeilen.push_back(feld + "=;");
-    }
-    std::string text;
-    for (const std::string& z : zeilen) text += z + "\n";
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        const std::string k = MemoSchluessel(zeilen[i]);
-        if (k.empty()) continue;
-        const std::string v = g.GetAnwalt(k);
-        if (v.empty()) continue;
-        const auto pos = text.find(k + "=;");
-        if (pos != std::string::npos) text.replace(pos, k.size() + 2, k + "=" + v + ";");
-    }
-    if (!text.empty()) text.pop_back();
-    MemAdresse->setPlainText(Q(text));
+    MemoFuellen(MemAdresse, g.AnwaltFelder(), [&](const std::string& k) { return g.GetAnwalt(k); });
 }
 
 void TDemokratForm::AnwaltSpeichern() {

@@ -47,23 +47,8 @@ void TGemBuchungForm::CBTeilhaberExit() {
         MitTeilhaber([&](TGemeinhort& e) {
             InitMemos();
             MemAdresse->setFocus();
-            std::vector<std::string> zeilen = MemoZeilen(MemAdresse);
-            for (const std::string& feld : e.GetAdresse()) {
-                const std::string leer = feld + "=;";
-                if (std::find(zeilen.begin(), zeilen.end(), leer) == zeilen.end())
-                    zeilen.push_back(leer);
-            }
-            std::string text;
-            for (const std::string& z : zeilen) text += z + "\n";
-            for (const std::string& z : zeilen) {
-                const std::string k = MemoSchluessel(z);
-                const std::string wert = e.GetAdressfeld(k);
-                if (wert.empty()) continue;
-                const auto pos = text.find(k + "=;");
-                if (pos != std::string::npos) text.replace(pos, k.size() + 2, k + "=" + wert + ";");
-            }
-            if (!text.empty()) text.pop_back();
-            MemAdresse->setPlainText(Q(text));
+            MemoFuellen(MemAdresse, e.GetAdresse(),
+                        [&](const std::string& k) { return e.GetAdressfeld(k); });
         });
     });
 }

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <algorithm>
 
 namespace gem {
 
@@ -59,6 +60,27 @@ void MemoSetzen(QPlainTextEdit* memo, const std::vector<std::string>& zeilen) {
 std::string MemoSchluessel(const std::string& zeile) {
     const auto p = zeile.find('=');
     return p == std::string::npos ? std::string() : zeile.substr(0, p);
+}
+
+void MemoFuellen(QPlainTextEdit* memo, const std::vector<std::string>& gespeicherteFelder,
+                 const std::function<std::string(const std::string&)>& wert) {
+    std::vector<std::string> zeilen = MemoZeilen(memo);
+    for (const std::string& feld : gespeicherteFelder) {
+        const std::string leer = feld + "=;";
+        if (std::find(zeilen.begin(), zeilen.end(), leer) == zeilen.end()) zeilen.push_back(leer);
+    }
+    std::string text;
+    for (const std::string& z : zeilen) text += z + "\n";
+    for (const std::string& z : zeilen) {
+        const std::string k = MemoSchluessel(z);
+        if (k.empty()) continue;
+        const std::string v = wert(k);
+        if (v.empty()) continue;
+        const auto pos = text.find(k + "=;");
+        if (pos != std::string::npos) text.replace(pos, k.size() + 2, k + "=" + v + ";");
+    }
+    if (!text.empty()) text.pop_back();
+    memo->setPlainText(QString::fromStdString(text));
 }
 
 }  // namespace gem

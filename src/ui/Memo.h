@@ -2,6 +2,7 @@
 // contract dialog keeps the trustee's fields in it and the main window a partner's address.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,11 @@ std::vector<std::string> MemoZeilen(const QPlainTextEdit* memo);
 void MemoSetzen(QPlainTextEdit* memo, const std::vector<std::string>& zeilen);
 // The key of a memo line: the text before its first "="; empty when it has none.
 std::string MemoSchluessel(const std::string& zeile);
+
+// Fills a memo that holds its template lines («Name=;» …): an empty line is added for every
+// stored field the template lacks, then each empty field gets its stored value, read with
+// `wert` (an empty answer leaves the field empty).
+void MemoFuellen(QPlainTextEdit* memo, const std::vector<std::string>& gespeicherteFelder,
+                 const std::function<std::string(const std::string&)>& wert);
 
 }  // namespace gem
