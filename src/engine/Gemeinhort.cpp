@@ -38,6 +38,14 @@ int Zeichenzahl(const std::string& utf8) {
 
 TeilhaberWache::TeilhaberWache(TGemeinhort& g, const std::string& datei) : FG(g) {
     Loslassen(FG);
+    if (FG.FVorratAktiv) {
+        auto it = FG.FVorrat.find(datei);
+        if (it != FG.FVorrat.end()) {
+            FG.FTeilhaber = std::move(it->second);
+            FG.FVorrat.erase(it);
+            return;
+        }
+    }
     FG.FTeilhaber = std::make_unique<TTeilhaber>(FG.FFs, datei);
 }
 
@@ -57,7 +65,35 @@ void TeilhaberWache::Freigeben() {
 void TeilhaberWache::Loslassen(TGemeinhort& g) {
     if (!g.FTeilhaber) return;
     std::unique_ptr<TTeilhaber> t = std::move(g.FTeilhaber);
-    t->Freigeben();
+    if (!g.FVorratAktiv) {
+        t->Freigeben();
+        return;
+    }
+    try {
+        t->UpdateFile();
+    } catch (...) {
+        // Its file did not take the document; a later step must read the file again.
+        t->Verwerfen();
+        throw;
+    }
+    const std::string datei = t->FileName();
+    g.FVorrat[datei] = std::move(t);
+}
+
+TeilhaberVorrat::TeilhaberVorrat(TGemeinhort& g) : FG(g) {
+    Leeren(FG);
+    FG.FVorratAktiv = true;
+}
+
+TeilhaberVorrat::~TeilhaberVorrat() {
+    Leeren(FG);
+    FG.FVorratAktiv = false;
+}
+
+void TeilhaberVorrat::Leeren(TGemeinhort& g) {
+    // Each kept document was written back when it was put here, so nothing is lost.
+    for (auto& [datei, t] : g.FVorrat) t->Verwerfen();
+    g.FVorrat.clear();
 }
 
 TGemeinhort::TGemeinhort(Dateisystem& fs, const Uhr& uhr, Starter& starter)

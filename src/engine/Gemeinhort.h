@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundations/Geld.h"
@@ -222,6 +223,9 @@ class TGemeinhort {
     // Puts the data files and the open month back when a close, a discard or an exit fails
     // half-way; see Gemeinhort_Ruecksicherung.h.
     friend class Ruecksicherung;
+    // Keeps the partner documents parsed from one step of a month-end close to the next;
+    // see Gemeinhort_internal.h.
+    friend class TeilhaberVorrat;
 
     // Appends one line to the open month's journal; nothing while no journal is open.
     void Protokoll(const std::string& zeile);
@@ -235,6 +239,10 @@ class TGemeinhort {
     std::unique_ptr<TGemeinhortDaten> FDaten;
     std::unique_ptr<TKasse> FKasse;
     std::unique_ptr<TTeilhaber> FTeilhaber;
+    // Only while FVorratAktiv (inside a close): partner documents by file name, each one
+    // holding exactly what its file holds.
+    std::unordered_map<std::string, std::unique_ptr<TTeilhaber>> FVorrat;
+    bool FVorratAktiv = false;
     std::unique_ptr<TBuchungslog> FLog;
     bool FAutomatik = false;
     // Script path of the running replay, for SimulationSichern.

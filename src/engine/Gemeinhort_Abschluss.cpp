@@ -46,7 +46,9 @@ void Ruecksicherung::EntfernenWennNeu(const std::string& datei) {
 }
 
 std::string Ruecksicherung::Zurueck(const std::string& monat, std::unique_ptr<TBuchungslog> log) {
-    // Objects first: none of them may write its stale document over a restored file later.
+    // Objects first: none of them may write its stale document over a restored file later,
+    // and no kept partner document may stand for a file that is put back.
+    TeilhaberVorrat::Leeren(FG);
     if (FG.FTeilhaber) {
         FG.FTeilhaber->Verwerfen();
         FG.FTeilhaber.reset();
@@ -119,6 +121,7 @@ bool TGemeinhort::Monatsabschluss(const std::string& monat, bool erzwingen,
     sicherung.MerkenMuster(TeilhaberMuster);
     sicherung.MerkenMuster("X_*.gem");
     sicherung.EntfernenWennNeu(JournalDatei(folgemonat));
+    TeilhaberVorrat vorrat(*this);
 
     std::unique_ptr<TBuchungslog> log;
     try {

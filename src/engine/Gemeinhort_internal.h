@@ -70,4 +70,23 @@ class TeilhaberWache {
     TGemeinhort& FG;
 };
 
+// For the length of a month-end close, a partner document released by TeilhaberWache is
+// written back (when its bytes differ from the file) and kept, and the next step that opens
+// the same file takes it instead of reading and parsing the file again: the close walks
+// every partner file about seven times. Only documents whose write-back succeeded are kept,
+// so each one holds exactly what its file holds. The documents are dropped without
+// write-back when the close ends, whichever way, and before an undo restores the files.
+class TeilhaberVorrat {
+  public:
+    explicit TeilhaberVorrat(TGemeinhort& g);
+    ~TeilhaberVorrat();
+    TeilhaberVorrat(const TeilhaberVorrat&) = delete;
+    TeilhaberVorrat& operator=(const TeilhaberVorrat&) = delete;
+
+    static void Leeren(TGemeinhort& g);
+
+  private:
+    TGemeinhort& FG;
+};
+
 }  // namespace gem
