@@ -43,6 +43,7 @@ TeilhaberWache::TeilhaberWache(TGemeinhort& g, const std::string& datei) : FG(g)
         if (it != FG.FVorrat.end()) {
             FG.FTeilhaber = std::move(it->second);
             FG.FVorrat.erase(it);
+            FAusVorrat = true;
             return;
         }
     }
@@ -60,6 +61,16 @@ TeilhaberWache::~TeilhaberWache() {
 
 void TeilhaberWache::Freigeben() {
     Loslassen(FG);
+}
+
+void TeilhaberWache::FreigebenGelesen() {
+    if (!FAusVorrat || !FG.FVorratAktiv || !FG.FTeilhaber) {
+        Loslassen(FG);
+        return;
+    }
+    std::unique_ptr<TTeilhaber> t = std::move(FG.FTeilhaber);
+    const std::string datei = t->FileName();
+    FG.FVorrat[datei] = std::move(t);
 }
 
 void TeilhaberWache::Loslassen(TGemeinhort& g) {

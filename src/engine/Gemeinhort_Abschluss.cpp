@@ -209,7 +209,7 @@ bool TGemeinhort::Kapitalanteile(const std::string& monat) {
     for (const std::string& datei : dateien) {
         TeilhaberWache t(*this, datei);
         gesamt += t->BerechneKapitalanteil(monat, untergrenze);
-        t.Freigeben();
+        t.FreigebenGelesen();
     }
     const Geld bestand = FKasse->GetSumme();
     for (const std::string& datei : dateien) {

@@ -70,7 +70,7 @@ bool TGemeinhort::TeilhaberSchliessen() {
 Geld TGemeinhort::TeilhaberEinzahlung(const std::string& datei, const std::string& monat) {
     TeilhaberWache t(*this, datei);
     const Geld summe = t->GetEinzahlungMonat(monat);
-    t.Freigeben();
+    t.FreigebenGelesen();
     return summe;
 }
 

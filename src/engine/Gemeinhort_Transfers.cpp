@@ -64,7 +64,7 @@ void TGemeinhort::TransferRechnung(std::vector<std::string>& zeilen, const std::
                                    const std::string& monat) {
     TeilhaberWache t(*this, datei);
     const Geld auszahlung = t->GetAuszahlungMonat(monat);
-    t.Freigeben();
+    t.FreigebenGelesen();
     if (auszahlung > 0) Block(zeilen, "Rechnung: ", auszahlung);
 }
 
@@ -75,7 +75,7 @@ void TGemeinhort::TransferRechnungen(std::vector<std::string>& zeilen, const std
 void TGemeinhort::TransferAustritt(std::vector<std::string>& zeilen, const std::string& datei) {
     TeilhaberWache t(*this, datei);
     const Geld auszahlung = t->GetAuszahlung();
-    t.Freigeben();
+    t.FreigebenGelesen();
     if (auszahlung > 0) Block(zeilen, "AustrittsAuszahlung: ", auszahlung);
 }
 

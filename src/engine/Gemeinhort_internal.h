@@ -61,6 +61,10 @@ class TeilhaberWache {
     TTeilhaber* operator->() const { return FG.FTeilhaber.get(); }
 
     void Freigeben();
+    // For a step that only read the document: one kept from an earlier step of the close
+    // still holds exactly what its file holds, so it goes back without being written out
+    // and confirmed again. Otherwise as Freigeben().
+    void FreigebenGelesen();
 
     // Releases whatever FTeilhaber holds, with write-back; FTeilhaber is empty afterwards,
     // also when the write fails (then the error is raised).
@@ -68,6 +72,7 @@ class TeilhaberWache {
 
   private:
     TGemeinhort& FG;
+    bool FAusVorrat = false;
 };
 
 // For the length of a month-end close, a partner document released by TeilhaberWache is
