@@ -96,7 +96,11 @@ std::string Dokumentziel(const std::string& ziel, const std::string& ordner) {
         if (!GleichOhneFall(ziel.substr(0, 5), "file:")) return ziel;
         std::string pfad = Schraegstriche(ziel.substr(5));
         const size_t erster = pfad.find_first_not_of('/');
-        return "file:///" + (erster == std::string::npos ? "" : pfad.substr(erster));
+        std::string adresse = "file:///";
+        // A blank is not allowed in an address; "%20" is what a browser expects there.
+        for (char c : erster == std::string::npos ? std::string() : pfad.substr(erster))
+            adresse += c == ' ' ? std::string("%20") : std::string(1, c);
+        return adresse;
     }
     const std::string pfad = Schraegstriche(ziel);
     struct stat st {};
@@ -169,8 +173,12 @@ void NativerStarter::Schritt(const std::string& zeile, std::string& ordner) {
         if (IstAusfuehrbar(x)) {
             ProgrammStarten(x, argumente, ordner);
         } else if (EndetAufExe(rest[0]) && !FFs.Existiert(x)) {
-            // A Windows program path that is not here: the address behind it still opens.
-            if (!argumente.empty()) DokumentOeffnen(Dokumentziel(argumente[0], ordner), ordner);
+            // A Windows program path that is not here: the address behind it still opens. The
+            // help line is written unquoted, so a program folder with a blank splits the
+            // address; it is one address all the same.
+            std::string adresse;
+            for (const auto& a : argumente) adresse += (adresse.empty() ? "" : " ") + a;
+            if (!adresse.empty()) DokumentOeffnen(Dokumentziel(adresse, ordner), ordner);
         } else {
             DokumentOeffnen(Dokumentziel(rest[0], ordner), ordner);
         }

@@ -132,6 +132,11 @@ TEST_F(StarterTest, StartOeffnetDokumenteUndAdressen) {
     Starter.BatchAusfuehren("B7654F.BAT");
     TextdateiSchreiben(Posix, "B7654F.BAT", {"start file:///C:\\gem\\Doku.html"});
     Starter.BatchAusfuehren("B7654F.BAT");
+    // A program folder with a blank: the unquoted address is still one address.
+    TextdateiSchreiben(
+        Posix, "B7654F.BAT",
+        {"start C:\\mozilla\\mozilla.exe file:///opt/mein gem/GemeinhortDoku.html#Inhalt"});
+    Starter.BatchAusfuehren("B7654F.BAT");
 
     const std::string w = Tmp.Pfad();
     EXPECT_EQ(Starter.Dokumente, (std::vector<ProtokollStarter::Start>{
@@ -139,6 +144,7 @@ TEST_F(StarterTest, StartOeffnetDokumenteUndAdressen) {
                                      {"mailto://info@example.org", {}, w},
                                      {"file:///opt/gem/GemeinhortDoku.html#Inhalt", {}, w},
                                      {"file:///C:/gem/Doku.html", {}, w},
+                                     {"file:///opt/mein%20gem/GemeinhortDoku.html#Inhalt", {}, w},
                                  }));
     EXPECT_TRUE(Starter.Programme.empty());
 }
