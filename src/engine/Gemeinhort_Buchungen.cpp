@@ -14,9 +14,6 @@ namespace gem {
 
 namespace {
 
-// The formula selector of the share curve that the whole pact uses.
-constexpr std::uint8_t KurvenFormel = 2;
-
 std::string Buchungsfehler(const std::string& art, Geld betrag, const std::string& name) {
     return art + " über " + WaehrungText(EuroAusGeld(betrag)) + " für „" + name +
            "“ konnte nicht gebucht werden, weil eine Datei nicht geschrieben werden konnte. "
@@ -126,7 +123,7 @@ bool TGemeinhort::KasseBucheRechnung(const std::string& monat, const std::string
             const double intern = SozialanteilIntern(static_cast<double>(q) / 10000.0);
             // The grid point found may map to a share just above the current one; a rule
             // meant to lower the share must never raise it.
-            if (SozialanteilExtern(KurvenFormel, intern) < ext) SetIntSozialanteil(intern);
+            if (SozialanteilExtern(PaktFormel, intern) < ext) SetIntSozialanteil(intern);
         }
     }
     return ok;

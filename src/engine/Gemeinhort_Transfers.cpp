@@ -85,7 +85,7 @@ void TGemeinhort::TransferAustritte(std::vector<std::string>& zeilen, const std:
     // under "X_". Those files are read, never written back: they are closed for good.
     for (const std::string& datei : FFs.Auflisten("", AusgetretenMuster)) {
         TTeilhaber t(FFs, datei);
-        const bool diesenMonat = t.ReadString("Kopfdaten", "Ausgetreten im Monat", "") == monat;
+        const bool diesenMonat = t.GetAusgetretenImMonat() == monat;
         const Geld auszahlung = t.GetAuszahlung();
         t.Verwerfen();
         if (diesenMonat && auszahlung > 0) Block(zeilen, "AustrittsAuszahlung: ", auszahlung);

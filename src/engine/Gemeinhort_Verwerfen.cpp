@@ -59,7 +59,7 @@ bool TGemeinhort::MonatVerwerfen(const std::string& monat) {
     // never paid. Such a month is kept.
     for (const std::string& x : FFs.Auflisten("", AusgetretenMuster)) {
         TTeilhaber t(FFs, x);
-        const bool diesenMonat = t.ReadString("Kopfdaten", "Ausgetreten im Monat", "") == monat;
+        const bool diesenMonat = t.GetAusgetretenImMonat() == monat;
         t.Verwerfen();
         if (diesenMonat)
             throw std::runtime_error("Der Monat " + monat +
@@ -92,7 +92,7 @@ bool TGemeinhort::MonatVerwerfen(const std::string& monat) {
         // place every later program start would initialise it once more and wipe the
         // bookings made since.
         if (FKasse->IstAbgeschlossen()) {
-            FKasse->DeleteKey("Kopfdaten", "ABGESCHLOSSEN");
+            FKasse->AbschlussAufheben();
             FKasse->UpdateFile();
         }
 

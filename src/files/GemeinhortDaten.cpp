@@ -19,9 +19,6 @@ const std::string kAktuell = "aktuelle Daten";
 const std::string kErgaenzung = "Ergänzungsvertrag";
 const std::string kAnwaltPraefix = "Anwalt_";
 
-// The only formula the pact uses for the external share.
-constexpr std::uint8_t kFormel = 2;
-
 // The contract values that history sections copy, in the order they are written.
 const char* const kVertragsschluessel[] = {
     "Beitrag",         "HonorarEingangsbuchung", "HonorarRechnungsbuchung",
@@ -50,7 +47,7 @@ void TGemeinhortDaten::NeuAnlegen(const std::string& programm, const std::string
                                   Geld honorarRechnung, Geld intSozialanteil, Geld daempfung,
                                   Geld grundsicherung, Geld limitVirtSumme) {
     const double intern = EuroAusGeld(intSozialanteil);
-    const double extern_ = SozialanteilExtern(kFormel, intern);
+    const double extern_ = SozialanteilExtern(PaktFormel, intern);
     WriteString(kStart, "Buchungsprogramm", programm);
     WriteDateTime(kStart, "Gemeinhort begonnen am", datum.NurDatum());
     for (const std::string& s : {kStart, kAktuell}) {
@@ -135,7 +132,7 @@ std::string TGemeinhortDaten::GetStartmonat() const {
 
 void TGemeinhortDaten::SetIntSozialanteil(double anteil) {
     WriteFloat(kAktuell, "IntSozialanteil", anteil);
-    WriteFloat(kAktuell, "ExtSozialanteil", SozialanteilExtern(kFormel, anteil));
+    WriteFloat(kAktuell, "ExtSozialanteil", SozialanteilExtern(PaktFormel, anteil));
 }
 
 namespace {
@@ -166,10 +163,10 @@ Geld TGemeinhortDaten::GetHonorarRechnungsbuchung() const {
 // Both shares default to the external share of 0.207, which is 0.5 — the internal share
 // too, although 0.207 would be its own value; files without shares are read that way.
 double TGemeinhortDaten::GetIntSozialanteil() const {
-    return AnteilMitRueckfall(*this, "IntSozialanteil", SozialanteilExtern(kFormel, 0.207));
+    return AnteilMitRueckfall(*this, "IntSozialanteil", SozialanteilExtern(PaktFormel, 0.207));
 }
 double TGemeinhortDaten::GetExtSozialanteil() const {
-    return AnteilMitRueckfall(*this, "ExtSozialanteil", SozialanteilExtern(kFormel, 0.207));
+    return AnteilMitRueckfall(*this, "ExtSozialanteil", SozialanteilExtern(PaktFormel, 0.207));
 }
 double TGemeinhortDaten::GetDaempfung() const {
     return AnteilMitRueckfall(*this, "Daempfung", 0.65);

@@ -109,6 +109,10 @@ void TKasse::SetAbgeschlossen(const DatumZeit& datum) {
     WriteDateTime(kKopf, kAbgeschlossen, datum.NurDatum());
 }
 
+void TKasse::AbschlussAufheben() {
+    DeleteKey(kKopf, kAbgeschlossen);
+}
+
 Geld TKasse::GetSumme() const {
     return LiesGeld(*this, kKasse, "Summe");
 }

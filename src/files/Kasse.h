@@ -34,6 +34,8 @@ class TKasse : public TRollMemIniFile {
     bool IstAbgeschlossen() const;
     // Memory only.
     void SetAbgeschlossen(const DatumZeit& datum);
+    // Removes the closing mark, memory only: a reopened month must load unchanged later.
+    void AbschlussAufheben();
 
     // Balance and previous month's balance; setters change memory only.
     Geld GetSumme() const;

@@ -20,6 +20,7 @@ using dateiwerte::SchreibeGeld;
 using dateiwerte::ZaehlerAendern;
 
 const std::string kKopf = "Kopfdaten";
+const std::string kAusgetreten = "Ausgetreten im Monat";
 const std::string kEinzahlungen = "Einzahlungen";
 const std::string kRechnungen = "Rechnungen";
 const std::string kEigenanteile = "Eigenanteile";
@@ -92,6 +93,10 @@ Geld TTeilhaber::GetAuszahlungMonat(const std::string& monat) const {
 
 Geld TTeilhaber::GetAuszahlung() const {
     return LiesGeld(*this, kKopf, "Auszahlung", 0.0);
+}
+
+std::string TTeilhaber::GetAusgetretenImMonat() const {
+    return ReadString(kKopf, kAusgetreten, "");
 }
 
 // --- address -------------------------------------------------------------------------------
@@ -234,7 +239,7 @@ bool TTeilhaber::SetKapitalanteil(const std::string& monat, Geld kapitalanteil) 
 
 bool TTeilhaber::Austreten(const std::string& monat) {
     try {
-        WriteString(kKopf, "Ausgetreten im Monat", monat);
+        WriteString(kKopf, kAusgetreten, monat);
         // The number is taken over as it stands, without a round trip through money.
         WriteFloat(kKopf, "Auszahlung", ReadFloat(kKapital, monat, 0.0));
         UpdateFile();

@@ -34,6 +34,8 @@ class TTeilhaber : public TRollMemIniFile {
 
     // Amount due on exit; 0 when absent.
     Geld GetAuszahlung() const;
+    // Month key of the exit; empty while the partner has not left.
+    std::string GetAusgetretenImMonat() const;
 
     // --- address -------------------------------------------------------------------------
 

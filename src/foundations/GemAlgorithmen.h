@@ -30,6 +30,8 @@ Geld Anteilsbetrag(Geld eingezahlt, Geld offen, Geld wert);
 double Deckungsquote(Geld bestand, Geld bedarf, double ersatz);
 // Undefined at an internal share of exactly -0.3: returns 0.05 then (the curve's value at 0).
 double SozialanteilExtern(std::uint8_t formel, double intern);
+// The formula selector every part of the pact passes.
+constexpr std::uint8_t PaktFormel = 2;
 // First point of the 0.003 grid (summed up step by step in double) whose external share
 // reaches `extern_`; 0 for every target <= 0.05 and for NaN. The search gives up at the
 // first grid point past 10 (the curve is at about 3.02 there), so targets beyond that, up to
