@@ -15,6 +15,13 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+# A package that is here only by chance (a recommend, an earlier manual install) would
+# break a fresh machine: the checker beside the project names any such CMake package.
+if [ -f ../shared/check-deps.sh ]; then
+  bash ../shared/check-deps.sh build
+fi
+
 cmake --build build -j "$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
