@@ -18,7 +18,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 # A package that is here only by chance (a recommend, an earlier manual install) would
 # break a fresh machine: the checker beside the project names any such CMake package.
+# It resolves dependencies from apt's package lists, which a machine that had nothing
+# to install may never have fetched.
 if [ -f ../shared/check-deps.sh ]; then
+  if ! compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null && [ "$(id -u)" -eq 0 ]; then
+    apt-get update -qq
+  fi
   bash ../shared/check-deps.sh build
 fi
 
