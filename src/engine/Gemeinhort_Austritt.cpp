@@ -56,9 +56,11 @@ void TGemeinhort::Austritt(const std::string& name) {
     {
         TTeilhaber t(FFs, datei);
         const std::string schluessel = LetzterKapitalanteil(t, monat);
+        // The transfers list tells the bank to pay the amount due in whole cents; the cash
+        // box pays exactly that, so books and bank agree.
         if (!schluessel.empty())
-            betrag = GeldAusEuro(
-                static_cast<long double>(t.ReadFloat("Kapitalanteil", schluessel, 0.0)));
+            betrag = AufCentGerundet(GeldAusEuro(
+                static_cast<long double>(t.ReadFloat("Kapitalanteil", schluessel, 0.0))));
         t.Verwerfen();
     }
     if (betrag > 0 && !FKasse)

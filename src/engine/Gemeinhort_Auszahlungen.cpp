@@ -47,11 +47,14 @@ bool TGemeinhort::Auszahlungen(const std::string& monat) {
 }
 
 bool TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten arten) {
+    // Only the payout page's discard mends the cash file. Discarding the whole month changes
+    // partner files only: its cash file is moved aside and must keep what the month paid.
     const bool kasseBetroffen =
-        (arten & BaAuszahlungen) != 0 && FKasse != nullptr && monat == GetBuchungsmonat();
+        arten == BaAuszahlungen && FKasse != nullptr && monat == GetBuchungsmonat();
 
-    // The partners whose payouts leave the partner files, and so the cash file.
-    std::vector<std::string> namen;
+    // The partners whose payouts leave the partner files, each with the number of payouts
+    // his file holds for the month, and so the cash file.
+    std::vector<std::pair<std::string, std::int32_t>> anzahlen;
     // Partner files as they were, to put back should any later step fail.
     std::vector<std::pair<std::string, std::string>> vorher;
     // Puts back every file that changed; a file whose write failed is unchanged on disk and
@@ -74,8 +77,8 @@ bool TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten art
                 std::optional<std::string> inhalt = FFs.Lesen(datei);
                 if (inhalt) vorher.emplace_back(datei, std::move(*inhalt));
             }
-            namen.push_back(TeilhaberAusDatei(datei));
             TeilhaberWache t(*this, datei);
+            anzahlen.emplace_back(TeilhaberAusDatei(datei), t->GetAuszahlungsbuchungenMonat(monat));
             bool ok = true;
             if (arten & BaAuszahlungen) ok = t->AuszahlungenVerwerfen(monat) && ok;
             if (arten & BaRechnungen) ok = t->RechnungenVerwerfen(monat) && ok;
@@ -84,7 +87,7 @@ bool TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten art
             if (!ok && kasseBetroffen)
                 throw DateiFehler("Die Datei „" + datei + "“ konnte nicht geschrieben werden.");
         }
-        if (kasseBetroffen && !FKasse->AuszahlungenZuruecknehmen(monat, namen))
+        if (kasseBetroffen && !FKasse->AuszahlungenZuruecknehmen(monat, anzahlen))
             throw DateiFehler("Die Kassendatei „" + FKasse->FileName() +
                               "“ konnte nicht geschrieben werden.");
     } catch (const std::exception& e) {

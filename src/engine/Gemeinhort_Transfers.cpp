@@ -18,18 +18,17 @@ const std::string AnwaltDatei = "A_Anwaltshonorare.gem";
 const std::string TransferDatei = "Transfers.tra";
 
 // Fixed point with exactly two decimals and a decimal comma, no thousands separator; half a
-// cent rounds away from zero. Computed on the integer count, so no binary fraction can
-// tip a value like 12.345 to the wrong side.
+// cent rounds away from zero.
 std::string ZweiStellen(Geld betrag) {
-    const bool negativ = betrag < 0;
-    const std::uint64_t betragAbs =
-        negativ ? 0 - static_cast<std::uint64_t>(betrag) : static_cast<std::uint64_t>(betrag);
-    const std::uint64_t cent = (betragAbs + 50) / 100;
+    const Geld gerundet = AufCentGerundet(betrag);
+    const std::uint64_t cent =
+        (gerundet < 0 ? 0 - static_cast<std::uint64_t>(gerundet) : static_cast<std::uint64_t>(gerundet)) /
+        100;
     std::string text = std::to_string(cent / 100) + ",";
     const std::uint64_t rest = cent % 100;
     if (rest < 10) text += "0";
     text += std::to_string(rest);
-    return (negativ && cent != 0 ? "-" : "") + text;
+    return (gerundet < 0 ? "-" : "") + text;
 }
 
 void Block(std::vector<std::string>& zeilen, const std::string& bezeichnung, Geld betrag) {

@@ -81,7 +81,10 @@ bool TGemeinhort::MonatVerwerfen(const std::string& monat) {
     std::unique_ptr<TBuchungslog> log = std::move(FLog);
     try {
         BuchungenVerwerfen(monat, BaAlle);
-        FKasse->Abschliessen(monat, FUhr.Heute());
+        // Moved aside without its closing mark, the file would read as a month still open.
+        if (!FKasse->Abschliessen(monat, FUhr.Heute()))
+            throw DateiFehler("Die Kassendatei „" + datei +
+                              "“ konnte nicht abgeschlossen werden.");
         DateiUmbenennen(datei, ziel);
         SetBuchungsmonat(vormonat);
         MonatOeffnen(vormonat, FUhr.Heute());

@@ -38,6 +38,16 @@ inline void GeldFortschreiben(TRollMemIniFile& d, const std::string& s, const st
     d.WriteFloat(s, k, static_cast<double>(v / 10000.0L));
 }
 
+// Takes `betrag` off a stored total and writes the result as its exact money value: a
+// subtraction in scaled floating point leaves residue such as «1,25055521493778E-14» where
+// the books hold nothing. An absent total is continued as GeldFortschreiben does.
+inline void GeldAbziehen(TRollMemIniFile& d, const std::string& s, const std::string& k,
+                         Geld betrag) {
+    const double alt = d.ReadFloat(s, k, FehltWert);
+    if (alt == FehltWert) return GeldFortschreiben(d, s, k, -betrag);
+    SchreibeGeld(d, s, k, GeldMinus(GeldAusEuro(static_cast<long double>(alt)), betrag));
+}
+
 // A stored counter changed by `schritt`; 32-bit wrap-around instead of overflow on
 // hand-edited extremes.
 inline void ZaehlerAendern(TRollMemIniFile& d, const std::string& s, const std::string& k,

@@ -1,6 +1,7 @@
 #include "files/Kasse.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace gem {
 namespace {
 
 using dateiwerte::ErsterFreierSchluessel;
+using dateiwerte::GeldAbziehen;
 using dateiwerte::GeldFortschreiben;
 using dateiwerte::LiesGeld;
 using dateiwerte::SchreibeGeld;
@@ -208,23 +210,9 @@ bool TKasse::BucheAuszahlung(const std::string& monat, const std::string& name, 
 }
 
 bool TKasse::AuszahlungenZuruecknehmen(const std::string& monat,
-                                       const std::vector<std::string>& namen) {
+                                       const std::vector<std::pair<std::string, std::int32_t>>& anzahlen) {
     const std::string ausPraefix = "TeilhaberAuszahlungen ";
     const std::string eigenPraefix = "TeilhaberEigenanteil ";
-    auto beginntMit = [](const std::string& text, const std::string& praefix) {
-        return text.compare(0, praefix.size(), praefix) == 0;
-    };
-    // Only the entries of the named partners: a payout to a partner who has left stays paid.
-    auto gehoertZu = [&namen](const std::string& schluessel) {
-        for (const std::string& name : namen) {
-            if (schluessel.size() <= name.size() + 1) continue;
-            if (!GleichOhneFall(schluessel.substr(0, name.size() + 1), name + "_")) continue;
-            const std::string n = schluessel.substr(name.size() + 1);
-            if (std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                return true;
-        }
-        return false;
-    };
     // Hand-edited counters may be lower than the entries; a count below zero means nothing.
     auto zaehlerSenken = [this](const std::string& k, std::int32_t anzahl) {
         if (!ValueExists(kKasse, k)) return;
@@ -232,44 +220,81 @@ bool TKasse::AuszahlungenZuruecknehmen(const std::string& monat,
         WriteInteger(kKasse, k, alt > anzahl ? alt - anzahl : 0);
     };
 
-    // (section, keys to take back)
-    std::vector<std::pair<std::string, std::vector<std::string>>> eintraege;
-    for (const std::string& abschnitt : Sections()) {
-        if (!beginntMit(abschnitt, ausPraefix) && !beginntMit(abschnitt, eigenPraefix)) continue;
-        std::vector<std::string> alle;
-        ReadSection(abschnitt, alle);
-        std::vector<std::string> treffer;
-        for (const std::string& k : alle)
-            if (gehoertZu(k)) treffer.push_back(k);
-        if (!treffer.empty()) eintraege.emplace_back(abschnitt, std::move(treffer));
+    // A payout entry: the day's date for ordering (year, month, day), its number, section
+    // and key.
+    struct Eintrag {
+        std::string Tag;
+        std::uint64_t Nummer;
+        std::string Abschnitt;
+        std::string Schluessel;
+    };
+    // The name of an entry "<name>_<n>", or nothing for keys of another form.
+    auto zerlegen = [](const std::string& k) -> std::optional<std::pair<std::string, std::uint64_t>> {
+        const std::size_t strich = k.rfind('_');
+        if (strich == std::string::npos || strich + 1 >= k.size() || k.size() - strich > 10)
+            return std::nullopt;
+        const std::string n = k.substr(strich + 1);
+        if (!std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        return std::make_pair(k.substr(0, strich), std::stoull(n));
+    };
+    // Day sections are named by the date form «19.06.2006»; ordered by year, month, day.
+    auto ordnung = [](const std::string& tag) {
+        if (tag.size() != 10) return tag;
+        return tag.substr(6, 4) + tag.substr(3, 2) + tag.substr(0, 2);
+    };
+
+    // A name can stand for two partners: one who left this month (his exit payment stays
+    // paid) and a new partner of the same name. Each partner's own payouts are the latest
+    // entries of the name, as many as his file holds: he can only have joined after the
+    // other one left.
+    std::vector<std::pair<std::string, std::string>> zurueck;  // (payout section, key)
+    for (const auto& [name, anzahl] : anzahlen) {
+        if (anzahl <= 0) continue;
+        std::vector<Eintrag> eintraege;
+        for (const std::string& abschnitt : Sections()) {
+            if (abschnitt.compare(0, ausPraefix.size(), ausPraefix) != 0) continue;
+            std::vector<std::string> alle;
+            ReadSection(abschnitt, alle);
+            for (const std::string& k : alle) {
+                const auto teile = zerlegen(k);
+                if (teile && GleichOhneFall(teile->first, name))
+                    eintraege.push_back(
+                        {ordnung(abschnitt.substr(ausPraefix.size())), teile->second, abschnitt, k});
+            }
+        }
+        std::sort(eintraege.begin(), eintraege.end(), [](const Eintrag& a, const Eintrag& b) {
+            return a.Tag != b.Tag ? a.Tag < b.Tag : a.Nummer < b.Nummer;
+        });
+        const std::size_t ab =
+            eintraege.size() > static_cast<std::size_t>(anzahl) ? eintraege.size() - anzahl : 0;
+        for (std::size_t i = ab; i < eintraege.size(); ++i)
+            zurueck.emplace_back(eintraege[i].Abschnitt, eintraege[i].Schluessel);
     }
-    if (eintraege.empty()) return true;
+    if (zurueck.empty()) return true;
 
     return AllesOderNichts(*this, [&] {
         Geld auszahlungen = 0;
         Geld eigenanteile = 0;
         std::int32_t anzahl = 0;
-        for (const auto& [abschnitt, schluessel] : eintraege) {
-            Geld summe = 0;
-            for (const std::string& k : schluessel) {
-                summe += LiesGeld(*this, abschnitt, k, 0.0);
-                DeleteKey(abschnitt, k);
+        for (const auto& [abschnitt, k] : zurueck) {
+            const std::string tag = abschnitt.substr(ausPraefix.size());
+            const std::string eigenAbschnitt = eigenPraefix + tag;
+            auszahlungen = GeldPlus(auszahlungen, LiesGeld(*this, abschnitt, k, 0.0));
+            eigenanteile = GeldPlus(eigenanteile, LiesGeld(*this, eigenAbschnitt, k, 0.0));
+            DeleteKey(abschnitt, k);
+            DeleteKey(eigenAbschnitt, k);
+            ++anzahl;
+            zaehlerSenken("Ausgangsbuchungen" + tag, 1);
+            for (const std::string& a : {abschnitt, eigenAbschnitt}) {
+                std::vector<std::string> rest;
+                ReadSection(a, rest);
+                if (rest.empty()) EraseSection(a);
             }
-            if (beginntMit(abschnitt, ausPraefix)) {
-                auszahlungen += summe;
-                const auto n = static_cast<std::int32_t>(schluessel.size());
-                anzahl += n;
-                zaehlerSenken("Ausgangsbuchungen" + abschnitt.substr(ausPraefix.size()), n);
-            } else {
-                eigenanteile += summe;
-            }
-            std::vector<std::string> rest;
-            ReadSection(abschnitt, rest);
-            if (rest.empty()) EraseSection(abschnitt);
         }
-        GeldFortschreiben(*this, kKasse, "Summe", auszahlungen - eigenanteile);
-        GeldFortschreiben(*this, kKasse, "Auszahlungen", -auszahlungen);
-        GeldFortschreiben(*this, kKasse, "Eigenanteile", -eigenanteile);
+        GeldAbziehen(*this, kKasse, "Summe", GeldMinus(eigenanteile, auszahlungen));
+        GeldAbziehen(*this, kKasse, "Auszahlungen", auszahlungen);
+        GeldAbziehen(*this, kKasse, "Eigenanteile", eigenanteile);
         zaehlerSenken("Ausgangsbuchungen" + monat, anzahl);
     });
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundations/Geld.h"
@@ -69,11 +70,14 @@ class TKasse : public TRollMemIniFile {
     // The balance loses the payout and regains the own share.
     bool BucheAuszahlung(const std::string& monat, const std::string& name, Geld auszahlung,
                          Geld eigenanteil, const DatumZeit& datum);
-    // Takes the payouts of the named partners back out of the file (it holds one month):
-    // balance, "Auszahlungen", "Eigenanteile", the month and day payout counters (not below
-    // 0) and their per-day payout and own-share entries. Other payouts, such as that to a
-    // partner who has left, stay. All or nothing, as the bookings; true when none was booked.
-    bool AuszahlungenZuruecknehmen(const std::string& monat, const std::vector<std::string>& namen);
+    // Takes payouts back out of the file (it holds one month): for each (name, n) the latest
+    // n payout entries of that name with their own-share entries, and with them the
+    // balance, "Auszahlungen", "Eigenanteile" (each written as its exact money value) and
+    // the month and day payout counters (not below 0). Older entries of the name, such as
+    // the exit payment to a partner of the same name who left, stay. All or nothing, as the
+    // bookings; true when there was nothing to take back.
+    bool AuszahlungenZuruecknehmen(const std::string& monat,
+                                   const std::vector<std::pair<std::string, std::int32_t>>& anzahlen);
 };
 
 }  // namespace gem

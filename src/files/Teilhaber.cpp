@@ -13,6 +13,7 @@ namespace gem {
 namespace {
 
 using dateiwerte::ErsterFreierSchluessel;
+using dateiwerte::GeldAbziehen;
 using dateiwerte::GeldFortschreiben;
 using dateiwerte::LiesGeld;
 using dateiwerte::MonatsSchluessel;
@@ -89,6 +90,11 @@ Geld TTeilhaber::GetEigenanteilMonat(const std::string& monat) const {
 }
 Geld TTeilhaber::GetAuszahlungMonat(const std::string& monat) const {
     return Monatssumme(*this, kAuszahlungen, monat);
+}
+
+std::int32_t TTeilhaber::GetAuszahlungsbuchungenMonat(const std::string& monat) const {
+    return static_cast<std::int32_t>(
+        MonatsSchluessel(*this, kAuszahlungen, monat, kErsteVerworfene).size());
 }
 
 Geld TTeilhaber::GetAuszahlung() const {
@@ -189,8 +195,8 @@ bool TTeilhaber::BucheAuszahlung(const std::string& monat, Geld betrag, Geld soz
 
 bool TTeilhaber::AuszahlungenVerwerfen(const std::string& monat) {
     try {
-        GeldFortschreiben(*this, kKopf, "SummeAusz", -GetAuszahlungMonat(monat));
-        GeldFortschreiben(*this, kKopf, "SummeEigen", -GetEigenanteilMonat(monat));
+        GeldAbziehen(*this, kKopf, "SummeAusz", GetAuszahlungMonat(monat));
+        GeldAbziehen(*this, kKopf, "SummeEigen", GetEigenanteilMonat(monat));
         MonatLoeschen(*this, kEigenanteile, monat);
         MonatLoeschen(*this, kAuszahlungen, monat);
         UpdateFile();
@@ -213,7 +219,7 @@ bool TTeilhaber::RechnungenVerwerfen(const std::string& monat) {
 bool TTeilhaber::EinzahlungenVerwerfen(const std::string& monat) {
     try {
         for (const auto& k : MonatsSchluessel(*this, kEinzahlungen, monat, kErsteVerworfene)) {
-            GeldFortschreiben(*this, kKopf, "SummeEinz", -LiesGeld(*this, kEinzahlungen, k, 0.0));
+            GeldAbziehen(*this, kKopf, "SummeEinz", LiesGeld(*this, kEinzahlungen, k, 0.0));
             ZaehlerAendern(*this, kKopf, "AnzahlEinz", FehltInt, -1);
             DeleteKey(kEinzahlungen, k);
         }

@@ -9,6 +9,7 @@
 // false; what they changed in memory before the failure stays there.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class TTeilhaber : public TRollMemIniFile {
     Geld GetRechnungMonat(const std::string& monat) const;
     Geld GetEigenanteilMonat(const std::string& monat) const;
     Geld GetAuszahlungMonat(const std::string& monat) const;
+
+    // Number of the month's payout entries, as AuszahlungenVerwerfen would remove them.
+    std::int32_t GetAuszahlungsbuchungenMonat(const std::string& monat) const;
 
     // Amount due on exit; 0 when absent.
     Geld GetAuszahlung() const;

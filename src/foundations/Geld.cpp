@@ -19,6 +19,43 @@ Geld GeldAusEuro(long double euro) {
     return static_cast<Geld>(zaehler);
 }
 
+std::string BetragFehler(Geld betrag, const std::string& feld, bool negativErlaubt) {
+    if (betrag < 0 && !negativErlaubt)
+        return feld + " darf nicht negativ sein. Es wurde nichts gebucht.";
+    if (betrag > GroessterBetrag || betrag < -GroessterBetrag)
+        return feld + " ist zu groß: höchstens 1.000.000.000,00 € sind möglich. "
+                      "Es wurde nichts gebucht.";
+    return {};
+}
+
+bool IstGueltigerWert(long double euro) {
+    return std::isfinite(euro) && std::fabs(euro) * 10000.0L <= static_cast<long double>(GroessterWert);
+}
+
+Geld GeldPlus(Geld a, Geld b) {
+    Geld summe = 0;
+    if (!__builtin_add_overflow(a, b, &summe)) return summe;
+    return b > 0 ? std::numeric_limits<Geld>::max() : std::numeric_limits<Geld>::min();
+}
+
+Geld GeldMinus(Geld a, Geld b) {
+    Geld differenz = 0;
+    if (!__builtin_sub_overflow(a, b, &differenz)) return differenz;
+    return b < 0 ? std::numeric_limits<Geld>::max() : std::numeric_limits<Geld>::min();
+}
+
+Geld AufCentGerundet(Geld betrag) {
+    const bool negativ = betrag < 0;
+    const std::uint64_t betragAbs =
+        negativ ? 0 - static_cast<std::uint64_t>(betrag) : static_cast<std::uint64_t>(betrag);
+    const std::uint64_t cent = (betragAbs + 50) / 100;
+    // The largest counts round beyond the type; they saturate.
+    const std::uint64_t grenze = static_cast<std::uint64_t>(std::numeric_limits<Geld>::max()) / 100;
+    const Geld gerundet = cent > grenze ? std::numeric_limits<Geld>::max() / 100 * 100
+                                        : static_cast<Geld>(cent * 100);
+    return negativ ? -gerundet : gerundet;
+}
+
 double EuroAusGeld(Geld geld) {
     return static_cast<double>(static_cast<long double>(geld) / 10000.0L);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace gem {
 
@@ -16,6 +17,33 @@ constexpr Geld GeldProEuro = 10000;
 constexpr double FehltWert = -2147483648.0;
 constexpr int FehltInt = -2147483647 - 1;
 constexpr Geld FehltGeld = static_cast<Geld>(-2147483648LL) * GeldProEuro;
+
+// The largest amount one booking or one contract value may carry: 1 000 000 000 Euro,
+// far beyond what a pact handles and far inside what the arithmetic can hold.
+constexpr Geld GroessterBetrag = 1'000'000'000LL * GeldProEuro;
+// The largest stored value (a total, a balance, a capital share) that counts as sane:
+// 1 000 000 000 000 Euro. Thousands of such values still add up without overflow; a value
+// beyond it can only come from a damaged or hand-edited file.
+constexpr Geld GroessterWert = 1'000'000'000'000LL * GeldProEuro;
+
+// Empty when `betrag` may be booked; otherwise a German sentence naming the field `feld`
+// ("Der Rechnungsbetrag", "Der Beitrag") that says why not: negative (unless `negativErlaubt`)
+// or beyond GroessterBetrag.
+std::string BetragFehler(Geld betrag, const std::string& feld, bool negativErlaubt = false);
+
+// True when a stored number (in Euro) is a sane money value: finite and within
+// GroessterWert.
+bool IstGueltigerWert(long double euro);
+
+// Sums that saturate at the limits of the type instead of overflowing; the values they
+// see are checked to be sane, this only keeps a damaged value from undefined behaviour.
+Geld GeldPlus(Geld a, Geld b);
+Geld GeldMinus(Geld a, Geld b);
+
+// The amount rounded to whole cents, half a cent away from zero, as the transfers list
+// tells the bank to pay it. Computed on the count, so no binary fraction tips a value
+// like 12,345 to the wrong side.
+Geld AufCentGerundet(Geld betrag);
 
 // euro × 10000, rounded to nearest, ties to even. NaN gives 0; values beyond the range
 // saturate at the largest or smallest money value.

@@ -60,7 +60,8 @@ Geld Eigenbetrag(Geld betrag, Geld anteil) {
 
 Geld KapitalanteilBegrenzen(Geld vorher, Geld einzahlungen, Geld eigenanteile, Geld auszahlungen,
                             Geld untergrenze) {
-    const Geld t = vorher + einzahlungen + eigenanteile - auszahlungen;
+    // Saturating: a damaged stored share must not make the sum undefined.
+    const Geld t = GeldMinus(GeldPlus(GeldPlus(vorher, einzahlungen), eigenanteile), auszahlungen);
     return untergrenze > t ? untergrenze : t;
 }
 
@@ -72,13 +73,14 @@ Geld Bestandsanteil(Geld teil, Geld bestand, Geld gesamt) {
 
 Geld Anteilsbetrag(Geld eingezahlt, Geld offen, Geld wert) {
     if (offen <= 0) return wert;
-    const Geld summe = eingezahlt + offen;
+    // In Euros as real numbers, not in counts: at an exact half count the two round apart
+    // (540 paid, 180 open, share 0,8710 gives 0,6533, in counts 0,6532).
+    const long double e = AlsEuro(eingezahlt);
+    const long double summe = e + AlsEuro(offen);
     // Only a negative paid-in sum that cancels the open sum gets here; its share of
     // nothing is nothing.
     if (summe == 0) return 0;
-    const long double quote =
-        static_cast<long double>(eingezahlt) / static_cast<long double>(summe);
-    return ZaehlerRunden(quote * static_cast<long double>(wert));
+    return GeldAusEuro(e / summe * AlsEuro(wert));
 }
 
 double Deckungsquote(Geld bestand, Geld bedarf, double ersatz) {

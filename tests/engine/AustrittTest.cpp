@@ -57,6 +57,23 @@ TEST_F(AustrittTest, GuthabenWirdAusgezahltUndAmMonatsendeUeberwiesen) {
     EXPECT_THAT(Zeilen("Transfers.tra"), Not(Contains(HasSubstr("AustrittsAuszahlung"))));
 }
 
+// The cash box paid the amount due to the 1/10000 (99,6739) while the transfers list told
+// the bank to pay 99,67.
+TEST_F(AustrittTest, GebuchtWirdDerUeberwieseneCentbetrag) {
+    JuliOffen();
+    Setzen("T_Anna.gem", "Kapitalanteil", "200606", 99.6739);
+    Setzen("T_Berta.gem", "Kapitalanteil", "200606", 99.675);
+    G().Austritt("Anna");
+    G().Austritt("Berta");
+    EXPECT_EQ(Kasse("200607", "TeilhaberAuszahlungen 10.07.2006", "Anna_1"), "99,67");
+    EXPECT_EQ(Kasse("200607", "TeilhaberAuszahlungen 10.07.2006", "Berta_1"), "99,68");
+    EXPECT_EQ(G().GetKassenbestand(), Euro(359 - 99.67 - 99.68));
+    EXPECT_EQ(Wert("X_Anna.gem", "Kopfdaten", "Auszahlung"), "99,6739");
+    ASSERT_FALSE(G().Monatsabschluss("200607", true, Zeit.Heute()));
+    EXPECT_THAT(Zeilen("Transfers.tra"), Contains("AustrittsAuszahlung: 99,67"));
+    EXPECT_THAT(Zeilen("Transfers.tra"), Contains("AustrittsAuszahlung: 99,68"));
+}
+
 TEST_F(AustrittTest, OhneKapitalanteilNullUndKeineBuchung) {
     StandardPakt();
     Einzahlen("Anna", 180);

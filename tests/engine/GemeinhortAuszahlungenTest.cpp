@@ -209,5 +209,48 @@ TEST_F(AuszahlungTest, VerwerfenEinesAnderenMonatsLaesstDieKasseInRuhe) {
     EXPECT_EQ(T("Auszahlungen", "200607_1"), "120");
 }
 
+// A new partner who joined under the name of one who left this month: discarding the
+// payouts took the exit payment back as well, picked by name.
+TEST_F(AuszahlungTest, VerwerfenNimmtDieAustrittsauszahlungDesGleichnamigenNichtMit) {
+    Einzahlen("Anna_Muster");
+    {
+        TRollMemIniFile t(Posix, "T_Anna_Muster.gem");
+        t.WriteFloat("Kapitalanteil", "200606", 100.0);
+        t.Freigeben();
+    }
+    G().Austritt("Anna_Muster");
+    Einzahlen("Anna_Muster");  // a new partner of the same name
+    Rechnen("Anna_Muster", 400000);
+    G().Auszahlungen("200607");
+    ASSERT_EQ(K("TeilhaberAuszahlungen 19.06.2006", "Anna_Muster_2"), "40");
+
+    EXPECT_TRUE(G().BuchungenVerwerfen("200607", BaAuszahlungen));
+    EXPECT_EQ(K("TeilhaberAuszahlungen 19.06.2006", "Anna_Muster_1"), "100");
+    EXPECT_EQ(K("TeilhaberEigenanteil 19.06.2006", "Anna_Muster_1"), "0");
+    EXPECT_EQ(K("TeilhaberAuszahlungen 19.06.2006", "Anna_Muster_2"), "<fehlt>");
+    EXPECT_EQ(K("Kasse", "Auszahlungen"), "100");
+    EXPECT_EQ(K("Kasse", "Summe"), "5440");  // 5000 + 3 * 180 - 100
+    EXPECT_EQ(K("Kasse", "Ausgangsbuchungen200607"), "1");
+}
+
+// Totals after taking payouts back were written with floating-point residue
+// («Auszahlungen=1,25055521493778E-14»).
+TEST_F(AuszahlungTest, ZurueckgenommeneSummenSindGenaueGeldwerte) {
+    Einzahlen("Schulz_Eva");
+    Einzahlen("Otto_Meier");
+    Rechnen("Mueller_Hans", 333300);
+    Rechnen("Schulz_Eva", 123400);
+    Rechnen("Otto_Meier", 77700);
+    G().Auszahlungen("200607");
+    EXPECT_TRUE(G().BuchungenVerwerfen("200607", BaAuszahlungen));
+    EXPECT_EQ(K("Kasse", "Auszahlungen"), "0");
+    EXPECT_EQ(K("Kasse", "Eigenanteile"), "0");
+    EXPECT_EQ(K("Kasse", "Summe"), "5540");
+    for (const char* datei : {"T_Mueller_Hans.gem", "T_Schulz_Eva.gem", "T_Otto_Meier.gem"}) {
+        EXPECT_EQ(Wert(datei, "Kopfdaten", "SummeAusz"), "0") << datei;
+        EXPECT_EQ(Wert(datei, "Kopfdaten", "SummeEigen"), "0") << datei;
+    }
+}
+
 }  // namespace
 }  // namespace gem::test

@@ -128,6 +128,35 @@ TEST_F(VerwerfenTest, MonatMitAustrittBleibt) {
     EXPECT_EQ(G().GetBuchungsmonat(), "200607");
 }
 
+// The discard took the month's payouts out of the cash file it moves aside, so the archive
+// said the month paid nothing.
+TEST_F(VerwerfenTest, AbgelegteKassendateiBehaeltDieAuszahlungen) {
+    JuliOffen();
+    G().Auszahlungen("200607");
+    const std::string auszahlungen = Kasse("200607", "Kasse", "Auszahlungen");
+    const std::string summe = Kasse("200607", "Kasse", "Summe");
+    ASSERT_EQ(auszahlungen, "50");
+    ASSERT_TRUE(G().MonatVerwerfen("200607"));
+    const std::string archiv = "A_Kassendaten200607.gem14122006";
+    EXPECT_EQ(Wert(archiv, "Kasse", "Auszahlungen"), auszahlungen);
+    EXPECT_EQ(Wert(archiv, "Kasse", "Summe"), summe);
+    EXPECT_EQ(Wert(archiv, "Kasse", "Ausgangsbuchungen200607"), "1");
+    EXPECT_NE(Wert(archiv, "TeilhaberAuszahlungen 14.12.2006", "Anna_1"), "<fehlt>");
+    EXPECT_EQ(Wert("T_Anna.gem", "Auszahlungen", "200607_1"), "<fehlt>");
+}
+
+// A failed closing write of the cash file was ignored and the file moved aside without its
+// closing mark.
+TEST_F(VerwerfenTest, FehlgeschlagenerAbschlussDerKassendateiBrichtAb) {
+    JuliOffen();
+    const auto vorher = Datenstand();
+    EinmalFehler("Ersetzen", "A_Kassendaten200607.gem");
+    EXPECT_THROW(G().MonatVerwerfen("200607"), std::runtime_error);
+    Fs.KeineFehler();
+    EXPECT_EQ(Datenstand(), vorher);
+    EXPECT_EQ(G().GetBuchungsmonat(), "200607");
+}
+
 struct VerwerfenFehler {
     const char* Operation;
     const char* Muster;

@@ -84,10 +84,45 @@ TEST(GemAlgorithmen, KapitalanteilBestandAnteilsbetragDeckung) {
     EXPECT_EQ(Anteilsbetrag(E(900), 0, E(0.775L)), E(0.775L));
     // The formula divides by zero here; the documented answer is 0.
     EXPECT_EQ(Anteilsbetrag(E(-180), E(180), E(0.775L)), 0);
+    // Counted in 1/10000 the product was exactly a half and rounded down to 0,6532; as
+    // real Euros it lands just above the half.
+    EXPECT_EQ(Anteilsbetrag(E(540), E(180), 8710), 6533);
 
     EXPECT_EQ(Deckungsquote(E(3000), E(4000), 0.775), 0.75);
     EXPECT_EQ(Deckungsquote(E(5000), E(4000), 0.775), 1.25);
     EXPECT_EQ(Deckungsquote(E(5000), 0, 0.775), 0.775);
+}
+
+// A damaged stored share (1e23 Euro reads as the largest money value) made the sum
+// overflow a signed 64-bit integer.
+TEST(GemAlgorithmen, KapitalanteilUeberlaeuftNicht) {
+    const Geld gross = std::numeric_limits<Geld>::max();
+    const Geld klein = std::numeric_limits<Geld>::min();
+    EXPECT_EQ(KapitalanteilBegrenzen(gross, E(180), E(20), 0, E(-300)), gross);
+    EXPECT_EQ(KapitalanteilBegrenzen(klein, 0, 0, E(600), E(-300)), E(-300));
+    EXPECT_EQ(KapitalanteilBegrenzen(0, 0, 0, klein, E(-300)), gross);
+    EXPECT_EQ(GeldPlus(gross, 1), gross);
+    EXPECT_EQ(GeldMinus(klein, 1), klein);
+    EXPECT_EQ(GeldMinus(5, 7), -2);
+}
+
+TEST(Geld, BetragFehlerUndGueltigerWert) {
+    EXPECT_EQ(BetragFehler(E(180), "Der Beitrag"), "");
+    EXPECT_EQ(BetragFehler(0, "Der Beitrag"), "");
+    EXPECT_EQ(BetragFehler(GroessterBetrag, "Der Beitrag"), "");
+    EXPECT_NE(BetragFehler(E(-0.01L), "Der Beitrag").find("Der Beitrag darf nicht negativ"),
+              std::string::npos);
+    EXPECT_EQ(BetragFehler(E(-300), "Das Limit", true), "");
+    EXPECT_NE(BetragFehler(GroessterBetrag + 1, "Der Beitrag").find("zu groß"),
+              std::string::npos);
+    EXPECT_NE(BetragFehler(-GroessterBetrag - 1, "Das Limit", true).find("zu groß"),
+              std::string::npos);
+    EXPECT_TRUE(IstGueltigerWert(-459.44L));
+    EXPECT_TRUE(IstGueltigerWert(1e12L));
+    EXPECT_FALSE(IstGueltigerWert(1e23L));
+    EXPECT_FALSE(IstGueltigerWert(-9.2e18L));
+    EXPECT_FALSE(IstGueltigerWert(std::numeric_limits<long double>::quiet_NaN()));
+    EXPECT_FALSE(IstGueltigerWert(std::numeric_limits<long double>::infinity()));
 }
 
 TEST(GemAlgorithmen, SozialanteilExternTabelle) {
