@@ -37,7 +37,10 @@ const char* const Hilfe =
     "                 allen Satzarten ab: NeuPakt, Vertrag, Datum, Kaeufer, Einzahlg,\n"
     "                 Rechnung, Monatsab und StoreSim. Jeder abgeschlossene Monat wird\n"
     "                 gemeldet; am Terminal in einer mitlaufenden Zeile mit Monat, Zahl der\n"
-    "                 Monate und Fortschritt im Skript. Ein relativer SKRIPT-Pfad gilt ab dem\n"
+    "                 Monate und Fortschritt im Skript. Eine Zeile, die nicht gebucht wird\n"
+    "                 (zu kurzer Name, kein oder ein negativer Betrag, unbekannter\n"
+    "                 Teilhaber), meldet eine Warnung mit Zeilennummer, Text und Grund auf\n"
+    "                 der Fehlerausgabe. Ein relativer SKRIPT-Pfad gilt ab dem\n"
     "                 aktuellen Verzeichnis, nicht ab --dir.\n"
     "                 StoreSim verschiebt alle Dateien *.gem und *.buc des\n"
     "                 Arbeitsverzeichnisses in den Ordner SKRIPT ohne Endung (ohne Endung:\n"
@@ -123,7 +126,8 @@ namespace {
 // pipe or file one line per month, so a log keeps them all.
 class CliFortschritt : public Fortschritt {
   public:
-    CliFortschritt(std::ostream& aus, bool terminal) : FAus(aus), FTerminal(terminal) {}
+    CliFortschritt(std::ostream& aus, std::ostream& fehler, bool terminal)
+        : FAus(aus), FFehler(fehler), FTerminal(terminal) {}
 
     void ZeigInfo(const std::string& monat, int zeile, int zeilenGesamt) override {
         ++FMonate;
@@ -142,25 +146,41 @@ class CliFortschritt : public Fortschritt {
         if (FZeileOffen) FAus << "\n" << std::flush;
         FZeileOffen = false;
     }
+    // One warning per skipped line on standard error, so a user sees what did not happen.
+    void ZeileUebersprungen(int zeile, const std::string& zeilentext,
+                            const std::string& grund) override {
+        Verbergen();
+        FAus << std::flush;
+        FFehler << "Warnung: Zeile " << zeile << " übersprungen («" << zeilentext << "»): " << grund
+                << "\n";
+        ++FUebersprungen;
+    }
     int Monate() const { return FMonate; }
+    int Uebersprungene() const { return FUebersprungen; }
 
   private:
     std::ostream& FAus;
+    std::ostream& FFehler;
     bool FTerminal;
     bool FZeileOffen = false;
     int FMonate = 0;
+    int FUebersprungen = 0;
 };
 
-int Replay(const Aufruf& a, Dateisystem& fs, const Uhr& uhr, std::ostream& aus, bool terminal) {
+int Replay(const Aufruf& a, Dateisystem& fs, const Uhr& uhr, std::ostream& aus,
+           std::ostream& fehler, bool terminal) {
     NativerStarter starter(fs);
     TGemeinhort engine(fs, uhr, starter);
     if (engine.PaktExistiert()) engine.Starten();
-    CliFortschritt fortschritt(aus, terminal);
+    CliFortschritt fortschritt(aus, fehler, terminal);
     engine.SetFortschritt(&fortschritt);
     engine.Autobuchung(a.Skript, 31);
     engine.SetFortschritt(nullptr);
     engine.Freigeben();
-    aus << "Autobuchung beendet: " << fortschritt.Monate() << " Monate abgeschlossen.\n";
+    aus << "Autobuchung beendet: " << fortschritt.Monate() << " Monate abgeschlossen";
+    if (fortschritt.Uebersprungene() > 0)
+        aus << ", " << fortschritt.Uebersprungene() << " Zeilen übersprungen (siehe Warnungen)";
+    aus << ".\n";
     return CliErfolg;
 }
 
@@ -253,7 +273,7 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
         else
             uhr = std::make_unique<SystemUhr>();
 
-        if (a.Befehl == "replay") return Replay(a, fs, *uhr, aus, terminal);
+        if (a.Befehl == "replay") return Replay(a, fs, *uhr, aus, fehler, terminal);
         return Status(fs, *uhr, aus);
     } catch (const std::exception& e) {
         aus << std::flush;

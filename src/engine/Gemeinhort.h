@@ -57,6 +57,13 @@ class Fortschritt {
     // zeilenGesamt: number of lines of the script.
     virtual void ZeigInfo(const std::string& monat, int zeile, int zeilenGesamt) = 0;
     virtual void Verbergen() = 0;
+    // A script line that the replay skipped without booking it: its number (1-based), its
+    // text as a message shows it, and the reason as a German sentence. The files stay as
+    // they are; this only lets the user see what did not happen.
+    virtual void ZeileUebersprungen(int zeile, const std::string& zeilentext,
+                                    const std::string& grund) {
+        (void)zeile, (void)zeilentext, (void)grund;
+    }
 };
 
 // A replay that stopped at a script line: the line's number (1-based) and text travel with
@@ -226,6 +233,9 @@ class TGemeinhort {
     // Keeps the partner documents parsed from one step of a month-end close to the next;
     // see Gemeinhort_internal.h.
     friend class TeilhaberVorrat;
+
+    // Reports a skipped script line to the progress display.
+    void Uebersprungen(int zeile, std::string_view roh, const std::string& grund);
 
     // Appends one line to the open month's journal; nothing while no journal is open.
     void Protokoll(const std::string& zeile);

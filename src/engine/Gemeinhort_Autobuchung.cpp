@@ -32,9 +32,6 @@ constexpr unsigned AuswahlEinzahlung = 2;
 constexpr unsigned AuswahlRechnung = 4;
 constexpr unsigned AuswahlMonatsabschluss = 16;
 
-// The longest amount a money value holds (64-bit count of 1/10000 Euro), with room to spare.
-constexpr double GroessterBetrag = 9.0e14;
-
 bool IstTrenner(unsigned char c) {
     return c >= 1 && c <= 32;
 }
@@ -110,10 +107,19 @@ DatumZeit DatumFeld(const std::string& text) {
     return *datum;
 }
 
+// A contract value of a pact or amendment record; the engine judges its range.
 std::optional<Geld> Geldtext(const std::string& text) {
     std::optional<double> zahl = LiesZahl(text);
-    if (!zahl || !std::isfinite(*zahl) || std::fabs(*zahl) > GroessterBetrag) return std::nullopt;
+    if (!zahl || !std::isfinite(*zahl) || std::fabs(*zahl) > 9.0e14) return std::nullopt;
     return GeldAusEuro(*zahl);
+}
+
+// The amount of a deposit or invoice record: a money text that a booking may carry, so
+// neither negative nor beyond the largest amount.
+std::optional<Geld> Buchungsbetrag(const std::string& text) {
+    std::optional<Geld> geld = Geldtext(text);
+    if (!geld || !BetragFehler(*geld, "").empty()) return std::nullopt;
+    return geld;
 }
 
 Geld GeldFeld(const std::string& text) {
@@ -127,6 +133,13 @@ double ZahlFeld(const std::string& text) {
     if (!zahl || !std::isfinite(*zahl))
         throw ZeilenFehler("„" + text + "“ ist keine gültige Zahl.");
     return *zahl;
+}
+
+// Why the amount of a deposit or invoice record is not booked.
+std::string BetragGrund(const std::string& text) {
+    std::optional<Geld> geld = Geldtext(text);
+    if (!geld) return "„" + text + "“ ist kein Geldbetrag.";
+    return BetragFehler(*geld, "Der Betrag „" + text + "“");
 }
 
 // A month key of six digits with a month from 01 to 12. Checked before the close starts,
@@ -218,6 +231,12 @@ std::vector<std::string> SkriptzeileTrennen(std::string_view zeile) {
                 feld += static_cast<char>(l.Zeichen());
                 ++l.Pos;
             }
+            // A NUL inside quotes would cut the field short and the record would act on what
+            // is left of it («Monatsab,"200606\0x"» closed 200606).
+            if (l.Pos < zeile.size() && zeile[l.Pos] == '\0')
+                throw std::invalid_argument(
+                    "Ein Feld in Anführungszeichen enthält ein NUL-Zeichen; die Zeile wird nicht "
+                    "ausgeführt.");
             if (l.Zeichen() == '"') ++l.Pos;
         } else {
             while (l.Zeichen() != 0 && l.Zeichen() != ',' && !IstTrenner(l.Zeichen()))
@@ -301,15 +320,27 @@ void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
                 datum = DatumFeld(felder[1]);
             } else if (satz == "Einzahlg" && (auswahl & AuswahlEinzahlung)) {
                 FelderPruefen(felder, 3);
-                std::optional<Geld> betrag = Geldtext(felder[2]);
-                if (Zeichenzahl(felder[1]) > 3 && betrag)
-                    Einzahlung(felder[1], GetBuchungsmonat(), *betrag, datum, meldung);
+                std::string grund;
+                std::optional<Geld> betrag = Buchungsbetrag(felder[2]);
+                if (Zeichenzahl(felder[1]) <= 3)
+                    grund = "Der Teilhabername „" + felder[1] + "“ hat weniger als vier Zeichen.";
+                else if (!betrag)
+                    grund = BetragGrund(felder[2]);
+                else
+                    Einzahlung(felder[1], GetBuchungsmonat(), *betrag, datum, grund);
+                if (!grund.empty()) Uebersprungen(nr, roh, grund);
             } else if (satz == "Rechnung" && (auswahl & AuswahlRechnung)) {
                 FelderPruefen(felder, 3);
-                std::optional<Geld> betrag = Geldtext(felder[2]);
-                if (betrag && TeilhaberExistiert(felder[1]))
+                std::string grund;
+                std::optional<Geld> betrag = Buchungsbetrag(felder[2]);
+                if (!betrag)
+                    grund = BetragGrund(felder[2]);
+                else if (!TeilhaberExistiert(felder[1]))
+                    grund = "Der Teilhaber „" + felder[1] + "“ existiert nicht.";
+                else
                     Rechnung(felder[1], GetBuchungsmonat(),
-                             Kaeuferbetrag(kaeufer, *betrag, GetExtSozialanteil()), datum, meldung);
+                             Kaeuferbetrag(kaeufer, *betrag, GetExtSozialanteil()), datum, grund);
+                if (!grund.empty()) Uebersprungen(nr, roh, grund);
             } else if (satz == "Monatsab" && (auswahl & AuswahlMonatsabschluss)) {
                 FelderPruefen(felder, 2);
                 const std::string& monat = MonatFeld(felder[1]);
@@ -324,6 +355,10 @@ void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
             throw AutobuchungsFehler(pfad, nr, ZeileFuerMeldung(roh), e.what());
         }
     }
+}
+
+void TGemeinhort::Uebersprungen(int zeile, std::string_view roh, const std::string& grund) {
+    if (FFortschritt) FFortschritt->ZeileUebersprungen(zeile, ZeileFuerMeldung(roh), grund);
 }
 
 void TGemeinhort::SimulationSichern() {

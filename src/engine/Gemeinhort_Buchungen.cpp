@@ -20,6 +20,13 @@ std::string Buchungsfehler(const std::string& art, Geld betrag, const std::strin
            "Teilhaberdatei und Kasse sind unverändert.";
 }
 
+std::string NameFehler(const std::string& name) {
+    return "Der Teilhabername „" + name +
+           "“ ist nicht zulässig: Er darf keine Pfadzeichen wie „\\“, keine Zeichen „=“, „[“, "
+           "„]“, „;“ oder Steuerzeichen enthalten und nur Zeichen, die in den Dateien "
+           "gespeichert werden können. Es wurde nichts gebucht.";
+}
+
 }  // namespace
 
 void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, Geld betrag,
@@ -27,7 +34,8 @@ void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, 
     const Geld beitrag = GetBeitrag();
     meldung = "Die Kasse ist nicht offen.";
     if (!KasseOffen()) return;
-    meldung.clear();
+    meldung = BetragFehler(betrag, "Der Einzahlungsbetrag");
+    if (!meldung.empty()) return;
 
     std::string n = name;
     const bool neu = !TeilhaberExistiert(n);
@@ -36,10 +44,8 @@ void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, 
         Protokoll("Teilhabername zu kurz, Länge mindestens: " + IntegerText(MindestNamenslaenge));
         return;
     }
-    if (!IstSichererName(n) || !IstAnsiDarstellbar(n)) {
-        meldung = "Der Teilhabername „" + n +
-                  "“ ist nicht zulässig: Er darf keine Pfadzeichen wie „\\“ enthalten und nur "
-                  "Zeichen, die in den Dateien gespeichert werden können. Es wurde nichts gebucht.";
+    if (!IstSichererName(n) || !IstAnsiDarstellbar(n) || !IstSchluesselname(n)) {
+        meldung = NameFehler(n);
         return;
     }
 
@@ -87,7 +93,14 @@ void TGemeinhort::Rechnung(const std::string& name, const std::string& /*monat*/
         return;
     }
     if (!KasseOffen()) return;
+    meldung = BetragFehler(betrag, "Der Rechnungsbetrag");
+    if (!meldung.empty()) return;
     if (!TeilhaberExistiert(name)) return;
+    // A partner file from elsewhere may carry a name that no entry key can hold.
+    if (!IstSchluesselname(name)) {
+        meldung = NameFehler(name);
+        return;
+    }
 
     TeilhaberWache t(*this, TeilhaberDateiSuchen(FFs, name));
     const std::string buchungsmonat = GetBuchungsmonat();

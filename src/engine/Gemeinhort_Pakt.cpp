@@ -1,4 +1,7 @@
 // Creating the pact, amending its contract and the trustee's address fields.
+#include <stdexcept>
+#include <utility>
+
 #include "engine/Gemeinhort.h"
 #include "engine/Gemeinhort_internal.h"
 #include "files/GemeinhortDaten.h"
@@ -8,10 +11,33 @@
 
 namespace gem {
 
+namespace {
+
+// Contract amounts that no pact can mean are refused before anything is written.
+void VertragsbetraegePruefen(Geld beitrag, Geld honorarEingang, Geld honorarRechnung,
+                             Geld grundsicherung, Geld limitVirtSumme) {
+    const std::pair<Geld, const char*> betraege[] = {
+        {beitrag, "Der Beitrag"},
+        {honorarEingang, "Das Honorar je Eingangsbuchung"},
+        {honorarRechnung, "Das Honorar je Rechnungsbuchung"},
+        {grundsicherung, "Die Grundsicherung"}};
+    for (const auto& [betrag, feld] : betraege) {
+        const std::string fehler = BetragFehler(betrag, feld);
+        if (!fehler.empty()) throw std::invalid_argument(fehler);
+    }
+    // The limit of the virtual sum is a lower bound of capital shares, negative by nature.
+    const std::string fehler = BetragFehler(limitVirtSumme, "Das Limit der virtuellen Summe", true);
+    if (!fehler.empty()) throw std::invalid_argument(fehler);
+}
+
+}  // namespace
+
 void TGemeinhort::PaktAnlegen(const std::string& programm, std::string& meldung,
                               const DatumZeit& start, Geld beitrag, Geld honorarEingang,
                               Geld honorarRechnung, double intSozialanteil, double daempfung,
                               Geld grundsicherung, Geld limitVirtSumme) {
+    VertragsbetraegePruefen(beitrag, honorarEingang, honorarRechnung, grundsicherung,
+                            limitVirtSumme);
     std::string monat = DatumZuMonat(start);
     FDaten->NeuAnlegen(programm, monat, start, beitrag, honorarEingang, honorarRechnung,
                        AnteilAlsGeld(intSozialanteil), AnteilAlsGeld(daempfung), grundsicherung,
@@ -36,6 +62,8 @@ void TGemeinhort::PaktAnlegen(const std::string& programm, std::string& meldung,
 bool TGemeinhort::VertragErgaenzen(const std::string& programm, const DatumZeit& datum,
                                    Geld beitrag, Geld honorarEingang, Geld honorarRechnung,
                                    Geld daempfung, Geld grundsicherung, Geld limitVirtSumme) {
+    VertragsbetraegePruefen(beitrag, honorarEingang, honorarRechnung, grundsicherung,
+                            limitVirtSumme);
     const bool ok = FDaten->VertragErgaenzen(datum, beitrag, honorarEingang, honorarRechnung,
                                              daempfung, grundsicherung, limitVirtSumme);
     if (FLog) {

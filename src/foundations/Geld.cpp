@@ -21,10 +21,10 @@ Geld GeldAusEuro(long double euro) {
 
 std::string BetragFehler(Geld betrag, const std::string& feld, bool negativErlaubt) {
     if (betrag < 0 && !negativErlaubt)
-        return feld + " darf nicht negativ sein. Es wurde nichts gebucht.";
+        return feld + " darf nicht negativ sein. Es wurde nichts verändert.";
     if (betrag > GroessterBetrag || betrag < -GroessterBetrag)
         return feld + " ist zu groß: höchstens 1.000.000.000,00 € sind möglich. "
-                      "Es wurde nichts gebucht.";
+                      "Es wurde nichts verändert.";
     return {};
 }
 

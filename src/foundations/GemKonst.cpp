@@ -30,6 +30,11 @@ int MonatsteilLesen(const std::string& monat, std::size_t von, std::size_t laeng
     return negativ ? -wert : wert;
 }
 
+bool IstSchluesselzeichen(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 32 && u != 127 && c != '=' && c != '[' && c != ']' && c != ';';
+}
+
 std::string MonatText(int jahr, int monat) {
     return std::to_string(jahr) + ZweiStellen(monat);
 }
@@ -82,8 +87,20 @@ std::string NameBereinigen(const std::string& name) {
     };
     std::string text = name;
     for (const auto& e : ersetzungen) AlleErsetzen(text, e[0], e[1]);
+    // The name becomes the key of the cash file's entries ("Hans_1=180"): "=" would split
+    // the key, "[" and "]" read as a section heading and control characters break the
+    // line. Like the characters a file name cannot hold, they become "_".
+    // A NUL stays: such a name is refused as a whole (IstSichererName).
+    for (char& c : text)
+        if (c != '\0' && !IstSchluesselzeichen(c)) c = '_';
     while (text.find("__") != std::string::npos) AlleErsetzen(text, "__", "_");
     return text;
+}
+
+bool IstSchluesselname(const std::string& name) {
+    for (char c : name)
+        if (!IstSchluesselzeichen(c)) return false;
+    return true;
 }
 
 std::string TeilhaberDatei(const std::string& name) {

@@ -33,5 +33,9 @@ std::string TeilhaberAusDatei(const std::string& datei);
 // True when a partner name may name a file: not empty, no "/" or "\", no NUL, not "." or
 // "..". Names from outside (windows, scripts) must pass this before they reach a path.
 bool IstSichererName(const std::string& name);
+// True when the name can be the key of a data-file entry: no "=", "[", "]", ";" and no
+// control character. NameBereinigen makes every name so; a partner file from elsewhere may
+// still carry such a name.
+bool IstSchluesselname(const std::string& name);
 
 }  // namespace gem

@@ -26,9 +26,6 @@ namespace {
 // The identification of this booking program in the contract records.
 constexpr const char* ProgrammKennung = "core B.01";
 
-// Larger amounts have no money value (a count of 1/10000 Euro in 64 bits).
-constexpr double GroessterBetrag = 900'000'000'000'000.0;
-
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -204,8 +201,12 @@ void TDemokratForm::DatenUebernehmen() {
                                                        {grundsicherung, "Grundsicherung"},
                                                        {limit, "LimitVirtSumme"}};
     for (const auto& [wert, name] : betraege) {
-        if (std::fabs(wert) > GroessterBetrag)
-            return nachricht(std::string("Der Wert für ") + name + " ist zu groß.");
+        // The same bounds as the engine's, told here with the field's name before the
+        // question; the limit of the virtual sum is a lower bound, negative by nature.
+        const std::string fehler =
+            BetragFehler(GeldAusEuro(wert), std::string("Der Wert für ") + name,
+                         std::string(name) == "LimitVirtSumme");
+        if (!fehler.empty()) return nachricht(fehler);
     }
 
     // The contract would be written before a trustee field that the file cannot hold fails,

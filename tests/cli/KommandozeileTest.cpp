@@ -143,6 +143,20 @@ TEST_F(KommandozeileTest, FehlerNenntDieSkriptzeile) {
     EXPECT_TRUE(Posix.Existiert("d/T_Mueller_Hans.gem"));
 }
 
+// Skipped lines went unnoticed; each now gives one warning on standard error.
+TEST_F(KommandozeileTest, UebersprungeneZeilenAlsWarnung) {
+    TextdateiSchreiben(Posix, "warn.aut",
+                       {"NeuPakt,x.01,01.06.2006,180,0.5,2,0.207,0.65,3000,-300",
+                        "Einzahlg,Mueller_Hans,-1000", "Einzahlg,Mueller_Hans,180"});
+    Ergebnis r = Cli({"--dir", Verz / "d", "replay", Verz / "warn.aut"});
+    EXPECT_EQ(r.Code, CliErfolg) << r.Fehler;
+    EXPECT_EQ(r.Fehler,
+              "Warnung: Zeile 2 übersprungen («Einzahlg,Mueller_Hans,-1000»): Der Betrag "
+              "„-1000“ darf nicht negativ sein. Es wurde nichts verändert.\n");
+    EXPECT_THAT(r.Aus, HasSubstr("1 Zeilen übersprungen"));
+    EXPECT_EQ(Posix.Lesen("d/T_Mueller_Hans.gem").value_or("").find("-1000"), std::string::npos);
+}
+
 TEST_F(KommandozeileTest, FehlendesSkriptLegtNichtsAn) {
     Ergebnis r = Cli({"--dir", Verz / "d", "replay", Verz / "fehlt.aut"});
     EXPECT_EQ(r.Code, CliFehler);

@@ -71,7 +71,11 @@ class MerkFortschritt : public Fortschritt {
         Gesamt = gesamt;
     }
     void Verbergen() override { ++Verborgen; }
+    void ZeileUebersprungen(int zeile, const std::string& text, const std::string& grund) override {
+        Uebersprungen.push_back(std::to_string(zeile) + " " + text + ": " + grund);
+    }
     std::vector<std::string> Monate;
+    std::vector<std::string> Uebersprungen;
     std::vector<int> Zeilen;
     int Gesamt = 0;
     int Verborgen = 0;
@@ -137,6 +141,56 @@ TEST_F(AutobuchungTest, DatumUndEinzahlungen) {
     // The script's date, not today's, reaches the close.
     EXPECT_THAT(Zeilen("Transfers.tra"),
                 Contains("Transfers des Monats 200606 erzeugt am 15.06.2006,00:00:00"));
+}
+
+// Lines that book nothing are reported one by one; negative and huge amounts count as no
+// money text (today «Einzahlg,X,-1000» was booked).
+TEST_F(AutobuchungTest, UebersprungeneZeilenWerdenGemeldet) {
+    PaktImZweitenMonat();
+    Abspielen({"Einzahlg,Max,180", "Einzahlg,Schmidt_Anna,-1000", "Einzahlg,Schmidt_Anna,12.50",
+               "Einzahlg,Schmidt_Anna,-2147483648", "Einzahlg,Schmidt_Anna,1000000001",
+               "Rechnung,Mueller_Hans,-500", "Rechnung,Niemand_Da,100", "; ein Kommentar",
+               "Einzahlg,Mueller_Hans,180", "Einzahlg,Mueller_Hans,180"},
+              31, "b.aut");
+    EXPECT_THAT(Info.Uebersprungen,
+                ElementsAre("1 Einzahlg,Max,180: Der Teilhabername „Max“ hat weniger als vier "
+                            "Zeichen.",
+                            HasSubstr("2 Einzahlg,Schmidt_Anna,-1000: Der Betrag „-1000“ darf "
+                                      "nicht negativ sein."),
+                            "3 Einzahlg,Schmidt_Anna,12.50: „12.50“ ist kein Geldbetrag.",
+                            HasSubstr("4 Einzahlg,Schmidt_Anna,-2147483648: Der Betrag"),
+                            HasSubstr("5 Einzahlg,Schmidt_Anna,1000000001: Der Betrag "
+                                      "„1000000001“ ist zu groß"),
+                            HasSubstr("6 Rechnung,Mueller_Hans,-500: Der Betrag „-500“ darf "
+                                      "nicht negativ sein."),
+                            "7 Rechnung,Niemand_Da,100: Der Teilhaber „Niemand_Da“ existiert "
+                            "nicht.",
+                            HasSubstr("10 Einzahlg,Mueller_Hans,180: Für diesen Tag / Monat")));
+    EXPECT_FALSE(Existiert("T_Schmidt_Anna.gem"));
+    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Rechnungen", "200607_1"), "<fehlt>");
+    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Einzahlungen", "200607_1"), "180");
+    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Einzahlungen", "200607_2"), "<fehlt>");
+}
+
+// A NUL inside a quoted field cut the line there, so «Monatsab,"200606\0x"» closed 200606.
+TEST_F(AutobuchungTest, NulInFeldInAnfuehrungszeichenWirdAbgewiesen) {
+    EXPECT_THROW(SkriptzeileTrennen(std::string("Monatsab,\"200606\0x\"", 18)),
+                 std::invalid_argument);
+    Abspielen({Pakt, "Einzahlg,Mueller_Hans,180"});
+    TextdateiSchreiben(Posix, "nul.aut", {"Datum,30.06.2006"});
+    {
+        std::string roh = *Posix.Lesen("nul.aut");
+        roh += std::string("Monatsab,\"200606\0x\"\r\n", 20);
+        Posix.Ersetzen("nul.aut", roh);
+    }
+    try {
+        G().Autobuchung(Verz / "nul.aut", 31);
+        FAIL() << "die Zeile mit NUL wurde ausgeführt";
+    } catch (const AutobuchungsFehler& e) {
+        EXPECT_EQ(e.Zeile(), 2);
+        EXPECT_THAT(e.Ursache(), HasSubstr("NUL"));
+    }
+    EXPECT_EQ(G().GetBuchungsmonat(), "200606");
 }
 
 TEST_F(AutobuchungTest, KaeuferSkaliertRechnungenModulo256) {

@@ -74,7 +74,12 @@ TEST_F(AuszahlungTest, SpaetereRechnungWirdAlleinAusgezahlt) {
 
 TEST_F(AuszahlungTest, OhnePositiveRechnungWirdNichtsGebucht) {
     Einzahlen("Schulz_Eva");
-    Rechnen("Schulz_Eva", -500000);
+    {
+        // A negative invoice is refused at booking; only a hand-edited file holds one.
+        TRollMemIniFile t(Posix, "T_Schulz_Eva.gem");
+        t.WriteFloat("Rechnungen", "200607_1", -50.0);
+        t.Freigeben();
+    }
     const auto kasse = Roh("A_Kassendaten200607.gem");
     EXPECT_TRUE(G().Auszahlungen("200607"));
     EXPECT_EQ(Roh("A_Kassendaten200607.gem"), kasse);

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include <filesystem>
 
 #include "engine/EngineFixture.h"
@@ -99,6 +102,41 @@ TEST_F(EinzahlungTest, UnzulaessigeNamenWerdenMitMeldungAbgewiesen) {
     EXPECT_TRUE(Existiert("T__Hans.gem"));
 }
 
+// A name with "=" was accepted and its cash-file entry «Hans=1_1=180» read back under the
+// key «Hans»; such characters are now normalised to "_" like the others.
+TEST_F(EinzahlungTest, NamenMitSchluesselzeichenWerdenBereinigt) {
+    EXPECT_EQ(Einzahlen("Hans=1"), "");
+    EXPECT_TRUE(Existiert("T_Hans_1.gem"));
+    EXPECT_EQ(Kasse("200606", "TeilhaberEinzahlungen 19.06.2006", "Hans_1_1"), "180");
+    EXPECT_EQ(Einzahlen("[Kasse] Eva"), "");
+    EXPECT_TRUE(Existiert("T__Kasse_Eva.gem"));
+    // A partner file from elsewhere under such a name stays readable but books nothing.
+    TextdateiSchreiben(Posix, "T_Otto=2.gem", {"[Kopfdaten]", "Teilhaber=Otto=2"});
+    const auto kasse = Roh("A_Kassendaten200606.gem");
+    EXPECT_THAT(Einzahlen("Otto=2"), HasSubstr("nicht zulässig"));
+    EXPECT_EQ(Roh("A_Kassendaten200606.gem"), kasse);
+}
+
+// «Einzahlg,X,-1000» and «Rechnung,X,-500» were booked: the balance went negative.
+TEST_F(EinzahlungTest, NegativeOderUebergrosseBetraegeWerdenAbgewiesen) {
+    const std::pair<Geld, const char*> faelle[] = {
+        {-10000000, "negativ"},
+        {-1, "negativ"},
+        {std::numeric_limits<Geld>::min(), "negativ"},
+        {GroessterBetrag + 1, "zu groß"},
+        {std::numeric_limits<Geld>::max(), "zu groß"},
+    };
+    const auto kasse = Roh("A_Kassendaten200606.gem");
+    for (const auto& [betrag, grund] : faelle) {
+        const std::string meldung = Einzahlen("Mueller_Hans", betrag);
+        EXPECT_THAT(meldung, HasSubstr("Der Einzahlungsbetrag")) << betrag;
+        EXPECT_THAT(meldung, HasSubstr(grund)) << betrag;
+    }
+    EXPECT_EQ(Roh("A_Kassendaten200606.gem"), kasse);
+    EXPECT_FALSE(Existiert("T_Mueller_Hans.gem"));
+    EXPECT_EQ(Einzahlen("Mueller_Hans", GroessterBetrag), "");
+}
+
 TEST_F(EinzahlungTest, OhneOffenenMonatWirdNichtsGebucht) {
     Neustart();
     TGemeinhort g(Fs, Zeit, Start);  // not started
@@ -192,6 +230,16 @@ TEST_F(RechnungTest, GebuchtInBeideDateienOhneDenBestandZuAendern) {
     EXPECT_EQ(Kasse("200607", "Kasse", "Rechnungen"), "50");
     EXPECT_EQ(Kasse("200607", "Kasse", "Summe"), "10000");
     EXPECT_EQ(G().GetExtSozialanteil(), 0.5);
+}
+
+TEST_F(RechnungTest, NegativeOderUebergrosseBetraegeWerdenAbgewiesen) {
+    MonatAufschlagen("200607", 100000000);
+    const auto kasse = Roh("A_Kassendaten200607.gem");
+    const auto teilhaber = Roh("T_Mueller_Hans.gem");
+    for (const Geld betrag : {Geld{-5000000}, Geld{-1}, GroessterBetrag + 1})
+        EXPECT_THAT(Rechnen("Mueller_Hans", betrag), HasSubstr("Der Rechnungsbetrag")) << betrag;
+    EXPECT_EQ(Roh("A_Kassendaten200607.gem"), kasse);
+    EXPECT_EQ(Roh("T_Mueller_Hans.gem"), teilhaber);
 }
 
 TEST_F(RechnungTest, OhneTeilhaberdateiOderOffenenMonatGeschiehtNichts) {

@@ -49,8 +49,20 @@ TEST(GemKonst, NameBereinigen) {
         {"  a;:b  ", "_a_b_"},
         {"é-\\x", "é-\\x"},
         {"", ""},
+        // A name with "=" became the cash-file key «Hans=1_1=180», read back as «Hans».
+        {"Hans=1", "Hans_1"},
+        {"[Kasse]", "_Kasse_"},
+        {"A\tB\x01" "C\x7f", "A_B_C_"},
+        {"Eva;=Maria", "Eva_Maria"},
     };
     for (const auto& [name, erwartet] : faelle) EXPECT_EQ(NameBereinigen(name), erwartet) << name;
+}
+
+TEST(GemKonst, IstSchluesselname) {
+    EXPECT_TRUE(IstSchluesselname("Mueller_Hans"));
+    EXPECT_TRUE(IstSchluesselname("Müller-Lüdenscheidt"));
+    for (const char* name : {"Hans=1", "a[b", "a]b", "a;b", "a\nb", "a\x7f"})
+        EXPECT_FALSE(IstSchluesselname(name)) << name;
 }
 
 TEST(GemKonst, TeilhaberDateinamen) {
