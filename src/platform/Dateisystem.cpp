@@ -55,6 +55,29 @@ std::string Ursache(int fehler) {
     throw DateiFehler("Die Datei \"" + name + "\" " + was + ": " + Ursache(fehler));
 }
 
+// A data file or journal of the working directory (a relative name) is never reached
+// through a symbolic link: a planted link could make a booking read or write a file
+// outside the folder. A path the user names in full (a script) is taken as it is.
+[[noreturn]] void Verknuepfung(const std::string& name) {
+    throw DateiFehler("Die Datei \"" + name +
+                      "\" ist eine symbolische Verknüpfung und wird nicht geöffnet; bitte durch "
+                      "die Datei selbst ersetzen.");
+}
+
+bool IstRelativ(const std::string& name) {
+    return !name.empty() && name.front() != '/';
+}
+
+int OhneVerknuepfung(const std::string& name) {
+    return IstRelativ(name) ? O_NOFOLLOW : 0;
+}
+
+// True when `name` is relative and its last component is a symbolic link.
+bool IstVerknuepfung(const std::string& name, const std::string& pfad) {
+    struct stat st {};
+    return IstRelativ(name) && ::lstat(pfad.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 [[noreturn]] void Schreibgeschuetzt(const std::string& name) {
     throw DateiFehler("Die Datei \"" + name + "\" ist schreibgeschützt und wurde nicht geändert.");
 }
@@ -226,9 +249,10 @@ bool PosixDateisystem::IstVerzeichnis(const std::string& name) const {
 }
 
 std::optional<std::string> PosixDateisystem::Lesen(const std::string& name) const {
-    const int fd = ::open(Pfad(name).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(Pfad(name).c_str(), O_RDONLY | O_CLOEXEC | OhneVerknuepfung(name));
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
+        if (errno == ELOOP && IstVerknuepfung(name, Pfad(name))) Verknuepfung(name);
         Fehler("konnte nicht gelesen werden", name, errno);
     }
     std::string inhalt;
@@ -266,6 +290,7 @@ std::optional<std::string> PosixDateisystem::Stand(const std::string& name) cons
 
 void PosixDateisystem::Ersetzen(const std::string& name, std::string_view bytes) {
     const std::string ziel = Pfad(name);
+    if (IstVerknuepfung(name, ziel)) Verknuepfung(name);
     struct stat st {};
     const bool vorhanden = ::stat(ziel.c_str(), &st) == 0;
     if (vorhanden && S_ISDIR(st.st_mode)) Fehler("konnte nicht geschrieben werden", name, EISDIR);
@@ -319,10 +344,13 @@ void PosixDateisystem::SetSammelnd(bool sammelnd) {
 
 std::unique_ptr<AnhangDatei> PosixDateisystem::Anhaengen(const std::string& name) {
     const std::string pfad = Pfad(name);
+    if (IstVerknuepfung(name, pfad)) Verknuepfung(name);
     struct stat st {};
     if (::stat(pfad.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && IstSchreibgeschuetzt(st))
         Schreibgeschuetzt(name);
-    const int fd = ::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | OhneVerknuepfung(name),
+                          0666);
+    if (fd < 0 && errno == ELOOP && IstVerknuepfung(name, pfad)) Verknuepfung(name);
     if (fd < 0) Fehler("konnte nicht zum Fortschreiben geöffnet werden", name, errno);
     return std::make_unique<PosixAnhangDatei>(fd, name);
 }

@@ -51,6 +51,31 @@ TEST_F(DateisystemTest, ErsetzenLegtAnUndErsetztOhneReste) {
     EXPECT_EQ(Inhalt("b.gem"), "x");
 }
 
+// A planted link (the month's journal pointing outside the folder) was followed: reads,
+// writes and appends went to the file behind it.
+TEST_F(DateisystemTest, SymbolischeVerknuepfungWirdNichtGeoeffnet) {
+    test::TempVerzeichnis draussen;
+    const std::string ziel = draussen / "fremd.txt";
+    std::ofstream(ziel, std::ios::binary) << "fremd";
+    for (const char* name : {"A_Kassendaten200606.buc", "T_Hans.gem"})
+        fs::create_symlink(ziel, Tmp / name);
+    fs::create_symlink(draussen / "fehlt.txt", Tmp / "A_Gemeinhort.gem");  // dangling
+
+    for (const char* name : {"A_Kassendaten200606.buc", "T_Hans.gem", "A_Gemeinhort.gem"}) {
+        try {
+            (void)Posix.Lesen(name);
+            ADD_FAILURE() << "gelesen: " << name;
+        } catch (const DateiFehler& e) {
+            EXPECT_NE(std::string(e.what()).find("symbolische Verknüpfung"), std::string::npos);
+        }
+        EXPECT_THROW(Posix.Ersetzen(name, "neu"), DateiFehler) << name;
+        EXPECT_THROW(Posix.Anhaengen(name), DateiFehler) << name;
+    }
+    EXPECT_EQ(Posix.Lesen(ziel), "fremd");  // a full path the user names is taken as it is
+    EXPECT_FALSE(fs::exists(draussen / "fehlt.txt"));
+    EXPECT_TRUE(fs::is_symlink(Tmp / "T_Hans.gem"));
+}
+
 // A document skips writing back bytes the file still holds by this mark, so every way the
 // file can change must change it.
 TEST_F(DateisystemTest, StandAendertSichMitJederAenderung) {
