@@ -29,6 +29,17 @@ std::string BetragText(Geld betrag) {
     return ZahlText(EuroAusGeld(betrag));
 }
 
+std::string Befundmeldung(const std::vector<std::string>& befunde, const std::string& folge) {
+    if (befunde.empty()) return {};
+    std::string text;
+    for (const std::string& b : befunde) text += b + " ";
+    return text + folge;
+}
+
+void BefundeAblehnen(const std::vector<std::string>& befunde, const std::string& folge) {
+    if (!befunde.empty()) throw DateiFehler(Befundmeldung(befunde, folge));
+}
+
 int Zeichenzahl(const std::string& utf8) {
     int n = 0;
     for (unsigned char c : utf8)

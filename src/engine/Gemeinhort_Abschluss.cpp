@@ -111,6 +111,11 @@ bool TGemeinhort::Monatsabschluss(const std::string& monat, bool erzwingen,
             "“ kann nicht abgeschlossen werden: offen ist der Buchungsmonat „" + offen +
             "“. Es wurde nichts verändert.");
     const std::string folgemonat = Folgemonat(monat);
+    {
+        std::vector<std::string> befunde = FDaten->BuchungswertePruefen();
+        for (std::string& b : FKasse->BuchungswertePruefen(monat)) befunde.push_back(std::move(b));
+        BefundeAblehnen(befunde, "Der Monat " + monat + " wurde nicht abgeschlossen.");
+    }
 
     Ruecksicherung sicherung(*this);
     sicherung.Merken(HauptDatei);
@@ -208,7 +213,9 @@ bool TGemeinhort::Kapitalanteile(const std::string& monat) {
     Geld gesamt = 0;
     for (const std::string& datei : dateien) {
         TeilhaberWache t(*this, datei);
-        gesamt += t->BerechneKapitalanteil(monat, untergrenze);
+        BefundeAblehnen(t->BuchungswertePruefen(monat),
+                        "Der Monat " + monat + " wurde nicht abgeschlossen.");
+        gesamt = GeldPlus(gesamt, t->BerechneKapitalanteil(monat, untergrenze));
         t.FreigebenGelesen();
     }
     const Geld bestand = FKasse->GetSumme();

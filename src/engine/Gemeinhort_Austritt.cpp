@@ -56,6 +56,15 @@ void TGemeinhort::Austritt(const std::string& name) {
     {
         TTeilhaber t(FFs, datei);
         const std::string schluessel = LetzterKapitalanteil(t, monat);
+        std::vector<std::string> befunde = t.BuchungswertePruefen("");
+        const double anteil = t.ReadFloat("Kapitalanteil", schluessel, 0.0);
+        if (!schluessel.empty() && !IstGueltigerWert(anteil))
+            befunde.push_back("Die Datei „" + datei + "“ ist beschädigt: der Wert „" + schluessel +
+                              "“ im Abschnitt „Kapitalanteil“ ist kein möglicher Betrag.");
+        if (!befunde.empty()) {
+            t.Verwerfen();
+            BefundeAblehnen(befunde, "Der Austritt von „" + name + "“ wurde nicht gebucht.");
+        }
         // The transfers list tells the bank to pay the amount due in whole cents; the cash
         // box pays exactly that, so books and bank agree.
         if (!schluessel.empty())

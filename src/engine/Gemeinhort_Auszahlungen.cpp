@@ -16,6 +16,8 @@
 namespace gem {
 
 bool TGemeinhort::Auszahlungen(const std::string& monat) {
+    const std::string nichts = "Die Auszahlungen wurden nicht gebucht.";
+    if (FKasse) BefundeAblehnen(FKasse->BuchungswertePruefen(monat), nichts);
     bool alleGebucht = true;
     for (const std::string& datei : TeilhaberDateien(FFs)) {
         TeilhaberWache t(*this, datei);
@@ -24,6 +26,7 @@ bool TGemeinhort::Auszahlungen(const std::string& monat) {
         if (rechnungen > 0 && rechnungen > bezahlt) {
             // Only what earlier runs of the month have not paid yet; paying the whole month
             // total again would pay the earlier invoices twice.
+            BefundeAblehnen(t->BuchungswertePruefen(monat), nichts);
             const Geld betrag = rechnungen - bezahlt;
             const Geld anteil = AnteilAlsGeld(GetExtSozialanteil());
             const Geld eigenVorher = t->GetEigenanteilMonat(monat);

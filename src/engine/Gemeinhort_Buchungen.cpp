@@ -20,6 +20,8 @@ std::string Buchungsfehler(const std::string& art, Geld betrag, const std::strin
            "Teilhaberdatei und Kasse sind unverändert.";
 }
 
+const std::string NichtGebucht = "Es wurde nichts gebucht.";
+
 std::string NameFehler(const std::string& name) {
     return "Der Teilhabername „" + name +
            "“ ist nicht zulässig: Er darf keine Pfadzeichen wie „\\“, keine Zeichen „=“, „[“, "
@@ -35,6 +37,8 @@ void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, 
     meldung = "Die Kasse ist nicht offen.";
     if (!KasseOffen()) return;
     meldung = BetragFehler(betrag, "Der Einzahlungsbetrag");
+    if (meldung.empty())
+        meldung = Befundmeldung(FKasse->BuchungswertePruefen(GetBuchungsmonat()), NichtGebucht);
     if (!meldung.empty()) return;
 
     std::string n = name;
@@ -55,6 +59,11 @@ void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, 
     const bool anlegen = neu && !FFs.Existiert(datei);
     TeilhaberWache t(*this, datei);
     if (anlegen) t->Anlegen(n);
+    meldung = Befundmeldung(t->BuchungswertePruefen(""), NichtGebucht);
+    if (!meldung.empty()) {
+        t.Freigeben();
+        return;
+    }
     if (t->GetEinzahlungMonat(monat) >= beitrag) {
         meldung = "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen";
         t.Freigeben();
@@ -94,6 +103,8 @@ void TGemeinhort::Rechnung(const std::string& name, const std::string& /*monat*/
     }
     if (!KasseOffen()) return;
     meldung = BetragFehler(betrag, "Der Rechnungsbetrag");
+    if (meldung.empty())
+        meldung = Befundmeldung(FKasse->BuchungswertePruefen(GetBuchungsmonat()), NichtGebucht);
     if (!meldung.empty()) return;
     if (!TeilhaberExistiert(name)) return;
     // A partner file from elsewhere may carry a name that no entry key can hold.

@@ -41,6 +41,13 @@ std::string TeilhaberDateiSuchen(const Dateisystem& fs, const std::string& name)
 // A money value as Euros in the number form of the files and the journal («180», «12,5»).
 std::string BetragText(Geld betrag);
 
+// The findings of a damage check (files' BuchungswertePruefen) as one message, followed by
+// `folge`, which says what was not done; empty without findings.
+std::string Befundmeldung(const std::vector<std::string>& befunde, const std::string& folge);
+// Raises DateiFehler with that message when there are findings: a value that is missing or
+// beyond any amount must not be carried into a booking.
+void BefundeAblehnen(const std::vector<std::string>& befunde, const std::string& folge);
+
 // Number of characters (not bytes) of a UTF-8 text.
 int Zeichenzahl(const std::string& utf8);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -54,6 +55,46 @@ inline void ZaehlerAendern(TRollMemIniFile& d, const std::string& s, const std::
                            std::int32_t standard, std::int32_t schritt) {
     std::int64_t n = static_cast<std::int64_t>(d.ReadInteger(s, k, standard)) + schritt;
     d.WriteInteger(s, k, static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
+}
+
+// --- damage -------------------------------------------------------------------------------
+// Each check answers one German sentence naming the file, the section and the key when the
+// value is damaged, and nothing when it is sound. `pflicht`: an absent value is damage too
+// (where the rules would otherwise pass the missing marker on into a booking).
+
+inline std::string Beschaedigt(const TRollMemIniFile& d, const std::string& s,
+                               const std::string& k, const std::string& was) {
+    return "Die Datei „" + d.FileName() + "“ ist beschädigt: der Wert „" + k +
+           "“ im Abschnitt „" + s + "“ " + was + ".";
+}
+
+inline std::optional<std::string> GeldwertFehler(const TRollMemIniFile& d, const std::string& s,
+                                                 const std::string& k, bool pflicht) {
+    if (!d.ValueExists(s, k))
+        return pflicht ? std::optional(Beschaedigt(d, s, k, "fehlt")) : std::nullopt;
+    const double wert = d.ReadFloat(s, k, FehltWert);
+    if (wert == FehltWert)
+        return Beschaedigt(d, s, k, "ist keine Zahl („" + d.ReadString(s, k, "") + "“)");
+    if (!IstGueltigerWert(wert))
+        return Beschaedigt(d, s, k,
+                           "liegt außerhalb jedes möglichen Betrags („" + d.ReadString(s, k, "") + "“)");
+    return std::nullopt;
+}
+
+inline std::optional<std::string> ZaehlerFehler(const TRollMemIniFile& d, const std::string& s,
+                                                const std::string& k, bool pflicht) {
+    if (!d.ValueExists(s, k))
+        return pflicht ? std::optional(Beschaedigt(d, s, k, "fehlt")) : std::nullopt;
+    const std::int32_t wert = d.ReadInteger(s, k, FehltInt);
+    if (wert == FehltInt || wert < 0)
+        return Beschaedigt(d, s, k,
+                           "ist keine Anzahl („" + d.ReadString(s, k, "") + "“)");
+    return std::nullopt;
+}
+
+// Appends the finding, if any.
+inline void Merken(std::vector<std::string>& befunde, std::optional<std::string> befund) {
+    if (befund) befunde.push_back(std::move(*befund));
 }
 
 // The first key `praefix` + n (n = 1, 2, ...) that the section does not hold yet.

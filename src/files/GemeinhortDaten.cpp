@@ -151,6 +151,21 @@ double AnteilMitRueckfall(const TRollMemIniFile& d, const std::string& k, double
 
 }  // namespace
 
+std::vector<std::string> TGemeinhortDaten::BuchungswertePruefen() const {
+    std::vector<std::string> befunde;
+    const std::string monat = GetBuchungsmonat();
+    bool monatGut = monat.size() == 6 && std::all_of(monat.begin(), monat.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    monatGut = monatGut && monat.substr(4) >= "01" && monat.substr(4) <= "12";
+    if (!monatGut)
+        befunde.push_back(dateiwerte::Beschaedigt(*this, kAktuell, "Buchungsmonat",
+                                                  "ist kein Monat („" + monat + "“)"));
+    for (const char* k : kVertragsschluessel)
+        dateiwerte::Merken(befunde, dateiwerte::GeldwertFehler(*this, kAktuell, k, false));
+    return befunde;
+}
+
 Geld TGemeinhortDaten::GetBeitrag() const {
     return GeldMitRueckfall(*this, "Beitrag", 180 * GeldProEuro);
 }

@@ -69,6 +69,12 @@ class TGemeinhortDaten : public TRollMemIniFile {
     Geld GetGrundsicherung() const;           // default 3000,00
     Geld GetLimitVirtSumme() const;           // default -300,00
 
+    // The current data that bookings and the close compute with: the booking month must be
+    // a month key; the contract amounts and shares, where present, must be sane numbers (an
+    // absent value falls back as the getters say). One German sentence naming file, section
+    // and key per damaged value; empty when all are sound.
+    std::vector<std::string> BuchungswertePruefen() const;
+
     // --- monthly history ---------------------------------------------------------------
 
     // Copies the eight current contract values into "Monat" + monat and writes the file.

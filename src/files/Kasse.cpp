@@ -151,6 +151,16 @@ std::int32_t TKasse::GetAusgangsbuchungen(const std::string& monat) const {
     return ReadInteger(kKasse, "Ausgangsbuchungen" + monat, 0);
 }
 
+std::vector<std::string> TKasse::BuchungswertePruefen(const std::string& monat) const {
+    std::vector<std::string> befunde;
+    for (const char* k : {"Summe", "SummeVormonat", "Einzahlungen", "Rechnungen", "Eigenanteile",
+                          "Auszahlungen"})
+        dateiwerte::Merken(befunde, dateiwerte::GeldwertFehler(*this, kKasse, k, true));
+    for (const char* k : {"Eingangsbuchungen", "Rechnungsbuchungen", "Ausgangsbuchungen"})
+        dateiwerte::Merken(befunde, dateiwerte::ZaehlerFehler(*this, kKasse, k + monat, true));
+    return befunde;
+}
+
 bool TKasse::BucheHonorar(const DatumZeit& datum, Geld ausEingangsbuchungen,
                           Geld ausRechnungsbuchungen) {
     try {

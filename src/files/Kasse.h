@@ -55,6 +55,12 @@ class TKasse : public TRollMemIniFile {
     std::int32_t GetRechnungsbuchungen(const std::string& monat) const;
     std::int32_t GetAusgangsbuchungen(const std::string& monat) const;
 
+    // The values a booking of `monat` reads and continues: balance, previous balance, the
+    // four month totals and the month's three counters. One German sentence naming file,
+    // section and key per value that is missing, no number or beyond any possible amount;
+    // empty when all are sound. A booking on such a file would spread the missing marker.
+    std::vector<std::string> BuchungswertePruefen(const std::string& monat) const;
+
     // Books the month's trustee fees out of the balance into the payouts; writes the file.
     // False on any failure (no rollback). Booking twice deducts the fees twice.
     bool BucheHonorar(const DatumZeit& datum, Geld ausEingangsbuchungen,

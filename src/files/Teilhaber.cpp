@@ -92,6 +92,23 @@ Geld TTeilhaber::GetAuszahlungMonat(const std::string& monat) const {
     return Monatssumme(*this, kAuszahlungen, monat);
 }
 
+std::vector<std::string> TTeilhaber::BuchungswertePruefen(const std::string& monat) const {
+    using dateiwerte::GeldwertFehler;
+    using dateiwerte::Merken;
+    std::vector<std::string> befunde;
+    for (const char* k : {"SummeEinz", "SummeEigen", "SummeAusz"})
+        Merken(befunde, GeldwertFehler(*this, kKopf, k, true));
+    for (const char* k : {"AnzahlEinz", "AnzahlAusz"})
+        Merken(befunde, dateiwerte::ZaehlerFehler(*this, kKopf, k, true));
+    Merken(befunde, GeldwertFehler(*this, kKopf, "SummeOffen", false));
+    if (monat.empty()) return befunde;
+    Merken(befunde, GeldwertFehler(*this, kKapital, Vormonat(monat), false));
+    for (const std::string& abschnitt : {kEinzahlungen, kRechnungen, kEigenanteile, kAuszahlungen})
+        for (const auto& k : MonatsSchluessel(*this, abschnitt, monat, kErsteVerworfene))
+            Merken(befunde, GeldwertFehler(*this, abschnitt, k, false));
+    return befunde;
+}
+
 std::int32_t TTeilhaber::GetAuszahlungsbuchungenMonat(const std::string& monat) const {
     return static_cast<std::int32_t>(
         MonatsSchluessel(*this, kAuszahlungen, monat, kErsteVerworfene).size());
@@ -144,8 +161,8 @@ void TTeilhaber::SetSummeOffen(Geld summe) {
 }
 
 bool TTeilhaber::SummeOffenFortschreiben(const std::string& monat, Geld beitrag) {
-    const Geld fehlbetrag = beitrag - GetEinzahlungMonat(monat);
-    if (fehlbetrag > 0) SetSummeOffen(GetSummeOffen() + fehlbetrag);
+    const Geld fehlbetrag = GeldMinus(beitrag, GetEinzahlungMonat(monat));
+    if (fehlbetrag > 0) SetSummeOffen(GeldPlus(GetSummeOffen(), fehlbetrag));
     return true;
 }
 

@@ -36,6 +36,12 @@ class TTeilhaber : public TRollMemIniFile {
     // Number of the month's payout entries, as AuszahlungenVerwerfen would remove them.
     std::int32_t GetAuszahlungsbuchungenMonat(const std::string& monat) const;
 
+    // The header totals and counters that bookings continue ("SummeEinz", "SummeEigen",
+    // "SummeAusz", "AnzahlEinz", "AnzahlAusz"), the open sum when present, and the capital
+    // share of the month before `monat` when present (a close builds on it). One German
+    // sentence naming file, section and key per damaged value; empty when all are sound.
+    std::vector<std::string> BuchungswertePruefen(const std::string& monat) const;
+
     // Amount due on exit; 0 when absent.
     Geld GetAuszahlung() const;
     // Month key of the exit; empty while the partner has not left.
