@@ -35,6 +35,8 @@ Geld BetragLesen(const std::string& text) {
 }
 
 void KasseVerlangen(Buchhaltung& b) {
+    // A pact whose month has no cash file yet gets it when the month is opened.
+    if (!b->KasseOffen()) b.Oeffnen();
     if (!b->KasseOffen()) throw Abgelehnt("Die Kasse ist nicht offen.");
 }
 
@@ -89,6 +91,7 @@ int Einzahlen(Kontext& k) {
                         "“ gibt es nicht. Mit --neu wird er aufgenommen.");
     const Geld wert = betrag.value_or(b->GetBeitrag());
     const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
     const auto vorher = b->GetEingangsbuchungen();
     std::string meldung;
     b->Einzahlung(name, monat, wert, k.Zeit.Heute(), meldung);
@@ -107,6 +110,7 @@ int RechnungBuchen(Kontext& k) {
     Buchhaltung b(k);
     if (!b->TeilhaberExistiert(name)) throw Abgelehnt("Dieser Teilhaber existiert nicht.");
     const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
     const std::size_t vorher = Buchungszahl(k);
     std::string meldung;
     b->Rechnung(name, monat, betrag, k.Zeit.Heute(), meldung);
@@ -124,6 +128,7 @@ int Auszahlen(Kontext& k) {
     Buchhaltung b(k);
     KasseVerlangen(b);
     const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
     const bool ok = b->Auszahlungen(monat);
     b.Schliessen();
     if (!ok)
@@ -139,6 +144,7 @@ int AuszahlungenVerwerfen(Kontext& k) {
     Buchhaltung b(k);
     KasseVerlangen(b);
     const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
     b->BuchungenVerwerfen(monat, BaAuszahlungen);
     b.Schliessen();
     k.Aus << "Die Auszahlungen des Monats " << monat << " sind verworfen.\n";
@@ -149,6 +155,7 @@ int Abschluss(Kontext& k) {
     Buchhaltung b(k);
     KasseVerlangen(b);
     const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
     if (b->Monatsabschluss(monat, false, k.Zeit.Heute())) {
         if (!k.Hat("--trotzdem")) {
             b.Schliessen();
@@ -169,6 +176,7 @@ int Austreten(Kontext& k) {
     const std::string& name = k.Argumente.at(0);
     Buchhaltung b(k);
     if (!b->TeilhaberExistiert(name)) throw Abgelehnt("Dieser Teilhaber existiert nicht.");
+    b.Oeffnen();
     b->Austritt(name);
     b.Schliessen();
     const auto konto = TUebersicht(k.Fs, k.Zeit).Konto(name);
@@ -182,6 +190,7 @@ int Verwerfen(Kontext& k) {
     Buchhaltung b(k);
     KasseVerlangen(b);
     const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
     const bool ok = b->MonatVerwerfen(monat);
     const std::string neu = b->GetBuchungsmonat();
     b.Schliessen();
@@ -197,6 +206,7 @@ int Adresse(Kontext& k) {
     Buchhaltung b(k);
     if (!b->TeilhaberExistiert(name) && !k.Hat("--neu"))
         throw Abgelehnt("Dieser Teilhaber existiert nicht. Mit --neu wird er angelegt.");
+    b.Oeffnen();
     if (!b->TeilhaberOeffnen(name))
         throw Abgelehnt("„" + name + "“ kann keinen Teilhaber benennen.");
     const std::string tag = DatumZuTag(k.Zeit.Heute());
@@ -275,6 +285,7 @@ int Vertrag(Kontext& k) {
         if (fehler.empty()) fehler = AnwaltFeldFehler(feld, wert);
     if (!fehler.empty()) throw Abgelehnt(fehler);
 
+    b.Oeffnen();
     const DatumZeit heute = k.Zeit.Heute();
     if (angelegt) {
         b->VertragErgaenzen(ProgrammKennung, heute, GeldAusEuro(w.Beitrag),

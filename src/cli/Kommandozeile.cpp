@@ -234,6 +234,12 @@ bool CliStarter::DokumentOeffnen(const std::string& ziel, const std::string&) {
 
 Buchhaltung::Buchhaltung(Kontext& k)
     : Start(k.Fs), Engine(std::make_unique<TGemeinhort>(k.Fs, k.Zeit, Start)) {
+    if (Engine->PaktExistiert()) Engine->MonatAnsehen();
+}
+
+void Buchhaltung::Oeffnen() {
+    if (Geoeffnet) return;
+    Geoeffnet = true;
     if (Engine->PaktExistiert()) Engine->Starten();
 }
 

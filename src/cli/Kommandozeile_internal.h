@@ -91,17 +91,21 @@ class CliStarter : public NativerStarter {
     std::vector<std::string> Dokumente;
 };
 
-// The engine of a writing command: the pact's month opened as the window opens it at start.
+// The engine of a writing command. It first only looks at the open month (nothing
+// written), so a call refused by its checks leaves no trace; Oeffnen opens the month as
+// the window does at its start (an opening record in the journal) before the operation.
 struct Buchhaltung {
     explicit Buchhaltung(Kontext& k);
     ~Buchhaltung();
     TGemeinhort& operator*() { return *Engine; }
     TGemeinhort* operator->() { return Engine.get(); }
+    void Oeffnen();
     // Releases the engine; its errors reach the caller.
     void Schliessen();
 
     CliStarter Start;
     std::unique_ptr<TGemeinhort> Engine;
+    bool Geoeffnet = false;
 };
 
 // A money amount as a German user types it: «180», «12,50», «1.234,50», optionally with
