@@ -315,7 +315,9 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
     try {
         namespace stdfs = std::filesystem;
         std::error_code ec;
-        const stdfs::path verzeichnis = stdfs::absolute(a.Verzeichnis, ec);
+        stdfs::path verzeichnis = stdfs::absolute(a.Verzeichnis, ec).lexically_normal();
+        if (verzeichnis.has_relative_path() && !verzeichnis.has_filename())
+            verzeichnis = verzeichnis.parent_path();
         if (ec) throw DateiFehler("Das Arbeitsverzeichnis „" + a.Verzeichnis + "“ ist ungültig.");
         const bool replay = std::string(a.B->Name) == "replay";
 
