@@ -213,7 +213,7 @@ bool TGemeinhort::Kapitalanteile(const std::string& monat) {
     Geld gesamt = 0;
     for (const std::string& datei : dateien) {
         TeilhaberWache t(*this, datei);
-        BefundeAblehnen(t->BuchungswertePruefen(monat),
+        BefundeAblehnen(t->MonatswertePruefen(monat),
                         "Der Monat " + monat + " wurde nicht abgeschlossen.");
         gesamt = GeldPlus(gesamt, t->BerechneKapitalanteil(monat, untergrenze));
         t.FreigebenGelesen();

@@ -56,7 +56,7 @@ void TGemeinhort::Austritt(const std::string& name) {
     {
         TTeilhaber t(FFs, datei);
         const std::string schluessel = LetzterKapitalanteil(t, monat);
-        std::vector<std::string> befunde = t.BuchungswertePruefen("");
+        std::vector<std::string> befunde;
         const double anteil = t.ReadFloat("Kapitalanteil", schluessel, 0.0);
         if (!schluessel.empty() && !IstGueltigerWert(anteil))
             befunde.push_back("Die Datei „" + datei + "“ ist beschädigt: der Wert „" + schluessel +

@@ -26,7 +26,9 @@ bool TGemeinhort::Auszahlungen(const std::string& monat) {
         if (rechnungen > 0 && rechnungen > bezahlt) {
             // Only what earlier runs of the month have not paid yet; paying the whole month
             // total again would pay the earlier invoices twice.
-            BefundeAblehnen(t->BuchungswertePruefen(monat), nichts);
+            std::vector<std::string> befunde = t->KopfwertePruefen();
+            for (std::string& b : t->MonatswertePruefen(monat)) befunde.push_back(std::move(b));
+            BefundeAblehnen(befunde, nichts);
             const Geld betrag = rechnungen - bezahlt;
             const Geld anteil = AnteilAlsGeld(GetExtSozialanteil());
             const Geld eigenVorher = t->GetEigenanteilMonat(monat);

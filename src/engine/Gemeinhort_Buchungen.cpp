@@ -59,7 +59,7 @@ void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, 
     const bool anlegen = neu && !FFs.Existiert(datei);
     TeilhaberWache t(*this, datei);
     if (anlegen) t->Anlegen(n);
-    meldung = Befundmeldung(t->BuchungswertePruefen(""), NichtGebucht);
+    meldung = Befundmeldung(t->KopfwertePruefen(), NichtGebucht);
     if (!meldung.empty()) {
         t.Freigeben();
         return;

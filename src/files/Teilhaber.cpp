@@ -92,7 +92,7 @@ Geld TTeilhaber::GetAuszahlungMonat(const std::string& monat) const {
     return Monatssumme(*this, kAuszahlungen, monat);
 }
 
-std::vector<std::string> TTeilhaber::BuchungswertePruefen(const std::string& monat) const {
+std::vector<std::string> TTeilhaber::KopfwertePruefen() const {
     using dateiwerte::GeldwertFehler;
     using dateiwerte::Merken;
     std::vector<std::string> befunde;
@@ -101,7 +101,13 @@ std::vector<std::string> TTeilhaber::BuchungswertePruefen(const std::string& mon
     for (const char* k : {"AnzahlEinz", "AnzahlAusz"})
         Merken(befunde, dateiwerte::ZaehlerFehler(*this, kKopf, k, true));
     Merken(befunde, GeldwertFehler(*this, kKopf, "SummeOffen", false));
-    if (monat.empty()) return befunde;
+    return befunde;
+}
+
+std::vector<std::string> TTeilhaber::MonatswertePruefen(const std::string& monat) const {
+    using dateiwerte::GeldwertFehler;
+    using dateiwerte::Merken;
+    std::vector<std::string> befunde;
     Merken(befunde, GeldwertFehler(*this, kKapital, Vormonat(monat), false));
     for (const std::string& abschnitt : {kEinzahlungen, kRechnungen, kEigenanteile, kAuszahlungen})
         for (const auto& k : MonatsSchluessel(*this, abschnitt, monat, kErsteVerworfene))

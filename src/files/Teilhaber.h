@@ -37,10 +37,12 @@ class TTeilhaber : public TRollMemIniFile {
     std::int32_t GetAuszahlungsbuchungenMonat(const std::string& monat) const;
 
     // The header totals and counters that bookings continue ("SummeEinz", "SummeEigen",
-    // "SummeAusz", "AnzahlEinz", "AnzahlAusz"), the open sum when present, and the capital
-    // share of the month before `monat` when present (a close builds on it). One German
+    // "SummeAusz", "AnzahlEinz", "AnzahlAusz") and the open sum when present. One German
     // sentence naming file, section and key per damaged value; empty when all are sound.
-    std::vector<std::string> BuchungswertePruefen(const std::string& monat) const;
+    std::vector<std::string> KopfwertePruefen() const;
+    // What a close computes the capital share of `monat` from, where present: the share of
+    // the month before and the month's entries. As KopfwertePruefen.
+    std::vector<std::string> MonatswertePruefen(const std::string& monat) const;
 
     // Amount due on exit; 0 when absent.
     Geld GetAuszahlung() const;

@@ -50,14 +50,20 @@ class BeschaedigteDateienTest : public MonatsFixture,
     }
 };
 
-const Schaden Faelle[] = {
+const Schaden KassenFaelle[] = {
     {"A_Kassendaten200606.gem", "Kasse", "Summe", nullptr},
     {"A_Kassendaten200606.gem", "Kasse", "Einzahlungen", "abc"},
     {"A_Kassendaten200606.gem", "Kasse", "Eingangsbuchungen200606", nullptr},
     {"A_Kassendaten200606.gem", "Kasse", "Summe", "1E23"},
+};
+// The close reads no header total of a partner without payouts; a deposit does.
+const Schaden KopfFaelle[] = {
     {"T_Berta_Alt.gem", "Kopfdaten", "SummeEinz", "-9,2E18"},
     {"T_Berta_Alt.gem", "Kopfdaten", "AnzahlEinz", nullptr},
+    {"T_Berta_Alt.gem", "Kopfdaten", "SummeOffen", "1E23"},
 };
+
+class BeschaedigteKasseTest : public BeschaedigteDateienTest {};
 
 // Berta's second deposit reads both the cash file and her header totals.
 TEST_P(BeschaedigteDateienTest, EinzahlungWirdAbgelehnt) {
@@ -70,7 +76,7 @@ TEST_P(BeschaedigteDateienTest, EinzahlungWirdAbgelehnt) {
     EXPECT_EQ(Datenstand(), vorher);
 }
 
-TEST_P(BeschaedigteDateienTest, AbschlussWirdAbgelehnt) {
+TEST_P(BeschaedigteKasseTest, AbschlussWirdAbgelehnt) {
     Beschaedigen(GetParam());
     const auto vorher = Datenstand();
     try {
@@ -84,7 +90,9 @@ TEST_P(BeschaedigteDateienTest, AbschlussWirdAbgelehnt) {
     EXPECT_EQ(G().GetBuchungsmonat(), "200606");
 }
 
-INSTANTIATE_TEST_SUITE_P(Schaeden, BeschaedigteDateienTest, ::testing::ValuesIn(Faelle));
+INSTANTIATE_TEST_SUITE_P(Kopf, BeschaedigteDateienTest, ::testing::ValuesIn(KopfFaelle));
+INSTANTIATE_TEST_SUITE_P(Kasse, BeschaedigteDateienTest, ::testing::ValuesIn(KassenFaelle));
+INSTANTIATE_TEST_SUITE_P(Kasse, BeschaedigteKasseTest, ::testing::ValuesIn(KassenFaelle));
 
 class BeschaedigteWerteTest : public MonatsFixture {};
 
