@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     const std::vector<std::vector<std::string>> ansichten = {
         {"teilhaber"},          {"teilhaber", "--json"}, {"monat"},
         {"kontoauszug", "T0100"}, {"vorschau"},
+        // The check of the books reads every file; it must also find the built pact sound.
+        {"pruefen"},
     };
     // The first partner of the generated pact, whatever its naming.
     std::vector<std::string> namen;

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "cli/Kommandozeile_internal.h"
+#include "engine/Buchpruefung.h"
 #include "engine/Gemeinhort.h"
 #include "platform/Dateisystem.h"
 #include "platform/Festkomma.h"
@@ -128,6 +129,18 @@ int Status(Kontext& k) {
           << "Sozialanteil %:    " << StatusAnteilText(engine.GetExtSozialanteil()) << "\n";
     engine.Freigeben();
     return CliErfolg;
+}
+
+// Reads only; one line per finding, exit 1 when there is any.
+int Pruefen(Kontext& k) {
+    const std::vector<std::string> befunde = BuecherPruefen(k.Fs);
+    for (const std::string& b : befunde) k.Aus << b << "\n";
+    if (befunde.empty()) {
+        k.Aus << "Die Bücher sind in Ordnung.\n";
+        return CliErfolg;
+    }
+    k.Aus << befunde.size() << (befunde.size() == 1 ? " Befund.\n" : " Befunde.\n");
+    return CliFehler;
 }
 
 // The window holds ".gemeinhort.lock" in its working directory while it runs; the lock
@@ -494,6 +507,18 @@ const std::vector<Befehl>& Befehle() {
          "Fehler nennt die Meldung die Skriptzeile mit Nummer und Text; alle Zeilen davor\n"
          "sind ausgeführt.\n",
          {}, 1, 1, true, Replay},
+        {"pruefen", "pruefen", "prüft die Bücher, ohne etwas zu ändern",
+         "Prüft die Bücher des Arbeitsverzeichnisses und ändert dabei nichts: ob jede\n"
+         "Datendatei lesbar ist und aus Abschnitten und Einträgen besteht; ob die Werte, mit\n"
+         "denen gebucht wird, da und mögliche Beträge sind; ob Monatsverlauf der Hauptdatei\n"
+         "und Kassendateien übereinstimmen und jeder Monat mit dem Schlussbestand des\n"
+         "Vormonats beginnt; ob Summen und Zähler jeder Kassendatei und jedes Teilhabers zu\n"
+         "ihren Einträgen passen; ob die Kapitalanteile eines abgeschlossenen Monats seinen\n"
+         "Bestand ergeben; ob jede Buchung des offenen Monats im Journal steht; ob eine\n"
+         "Buchung unvollendet („.gemeinhort.commit“) oder eine temporäre Datei (*.tmp)\n"
+         "übrig ist. Jeder Befund steht in einer Zeile und nennt Datei und Schlüssel.\n"
+         "Rückgabewert 0, wenn die Bücher in Ordnung sind, 1 bei Befunden.\n",
+         {}, 0, 0, false, Pruefen},
     };
     return befehle;
 }

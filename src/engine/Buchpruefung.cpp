@@ -1,0 +1,429 @@
+#include "engine/Buchpruefung.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "engine/Gemeinhort_internal.h"
+#include "files/GemeinhortDaten.h"
+#include "files/Kasse.h"
+#include "files/Teilhaber.h"
+#include "foundations/Geld.h"
+#include "foundations/GemKonst.h"
+#include "platform/Codec.h"
+#include "platform/TextFormen.h"
+
+namespace gem {
+
+namespace {
+
+const std::string kKasse = "Kasse";
+const std::string kKopf = "Kopfdaten";
+const std::string CommitDatei = ".gemeinhort.commit";
+
+// Totals are continued without rounding to 1/10000, so they may differ from the sum of
+// their entries by a tiny residue; anything from half a cent on is a real difference.
+constexpr Geld Toleranz = 50;
+
+bool IstMonatsschluessel(const std::string& text) {
+    if (text.size() != 6) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    const std::string m = text.substr(4);
+    return m >= "01" && m <= "12";
+}
+
+std::string Euro(Geld g) {
+    return ZahlText(EuroAusGeld(g));
+}
+
+// A document only looked at: dropped without write-back, whatever happens.
+template <typename T>
+struct Nurlesen {
+    void operator()(T* d) const {
+        d->Verwerfen();
+        delete d;
+    }
+};
+template <typename T>
+using Lesedokument = std::unique_ptr<T, Nurlesen<T>>;
+
+class Pruefung {
+  public:
+    explicit Pruefung(Dateisystem& fs) : FFs(fs) {}
+
+    std::vector<std::string> Ausfuehren();
+
+  private:
+    void Befund(const std::string& text) { FBefunde.push_back(text); }
+    void Befunde(std::vector<std::string> texte) {
+        for (std::string& t : texte) FBefunde.push_back(std::move(t));
+    }
+
+    // Reads and parses a data file; nothing (and a finding) when it cannot be read or does
+    // not read as sections and entries.
+    template <typename T>
+    Lesedokument<T> Oeffnen(const std::string& datei);
+
+    // A money value as stored; nothing (and a finding) when it is absent or damaged.
+    std::optional<Geld> Wert(const TRollMemIniFile& d, const std::string& s, const std::string& k);
+    // The sum and the number of the money entries of every section whose name starts with
+    // `praefix`; damaged entries are reported and left out.
+    std::pair<Geld, std::int64_t> Eintraege(const TRollMemIniFile& d, const std::string& praefix);
+    void Vergleichen(const std::string& datei, const std::string& was, Geld ist, Geld soll,
+                     Geld toleranz = Toleranz);
+
+    void Hauptdatei();
+    void Kassendatei(const std::string& monat);
+    void Journal(const std::string& monat, const TKasse& kasse);
+    void Teilhaberdatei(const std::string& datei);
+    void Monatsfolge();
+    void Kapitalanteile();
+    void Reste();
+
+    Dateisystem& FFs;
+    std::vector<std::string> FBefunde;
+    Lesedokument<TGemeinhortDaten> FDaten;
+    std::string FBuchungsmonat;
+    // Closing balance and whether the month's totals still stand for all its entries, by
+    // month key.
+    struct Monat {
+        std::optional<Geld> Summe;
+        std::optional<Geld> SummeVormonat;
+        bool Abgeschlossen = false;
+        bool NeuEroeffnet = false;
+    };
+    std::map<std::string, Monat> FMonate;
+    // Capital shares of each month, summed over all partner files (those who left too),
+    // with the number of shares.
+    std::map<std::string, std::pair<Geld, std::int64_t>> FKapital;
+};
+
+std::vector<std::string> Pruefung::Ausfuehren() {
+    Reste();
+    if (!FFs.Existiert(HauptDatei)) {
+        Befund("Im Arbeitsverzeichnis ist kein Pakt angelegt: die Datei „" + HauptDatei +
+               "“ fehlt.");
+        return FBefunde;
+    }
+    Hauptdatei();
+    for (const std::string& datei : FFs.Auflisten("", "A_Kassendaten??????.gem")) {
+        const std::string monat = datei.substr(13, 6);
+        if (IstMonatsschluessel(monat)) Kassendatei(monat);
+    }
+    for (const std::string& datei : FFs.Auflisten("", TeilhaberMuster)) Teilhaberdatei(datei);
+    for (const std::string& datei : FFs.Auflisten("", AusgetretenMuster)) Teilhaberdatei(datei);
+    Monatsfolge();
+    Kapitalanteile();
+    return FBefunde;
+}
+
+template <typename T>
+Lesedokument<T> Pruefung::Oeffnen(const std::string& datei) {
+    try {
+        std::optional<std::string> bytes = FFs.Lesen(datei);
+        if (!bytes) return nullptr;
+        // Lines that are neither a section heading, an entry nor a comment: the document
+        // would drop them and nobody would notice.
+        std::size_t nummer = 0;
+        bool abschnitt = false;
+        std::size_t pos = 0;
+        while (pos < bytes->size()) {
+            std::size_t ende = bytes->find('\n', pos);
+            if (ende == std::string::npos) ende = bytes->size();
+            std::string_view zeile(bytes->data() + pos, ende - pos);
+            pos = ende + 1;
+            ++nummer;
+            if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+            while (!zeile.empty() && (zeile.front() == ' ' || zeile.front() == '\t'))
+                zeile.remove_prefix(1);
+            if (zeile.empty() || zeile.front() == ';') continue;
+            bool gut = true;
+            if (zeile.front() == '[') {
+                gut = zeile.back() == ']';
+                abschnitt = abschnitt || gut;
+            } else {
+                gut = abschnitt && zeile.find('=') != std::string_view::npos &&
+                      zeile.front() != '=';
+            }
+            if (!gut) {
+                Befund("Die Datei „" + datei + "“ ist beschädigt: Zeile " +
+                       std::to_string(nummer) + " («" +
+                       AnsiZuUtf8(std::string(zeile.substr(0, 80))) +
+                       "») ist weder Abschnitt noch Eintrag.");
+                break;
+            }
+        }
+        return Lesedokument<T>(new T(FFs, datei));
+    } catch (const std::exception& e) {
+        Befund(std::string(e.what()));
+        return nullptr;
+    }
+}
+
+std::optional<Geld> Pruefung::Wert(const TRollMemIniFile& d, const std::string& s,
+                                   const std::string& k) {
+    if (!d.ValueExists(s, k)) {
+        Befund("Die Datei „" + d.FileName() + "“ ist beschädigt: der Wert „" + k +
+               "“ im Abschnitt „" + s + "“ fehlt.");
+        return std::nullopt;
+    }
+    const double wert = d.ReadFloat(s, k, FehltWert);
+    if (wert == FehltWert || !IstGueltigerWert(wert)) {
+        Befund("Die Datei „" + d.FileName() + "“ ist beschädigt: der Wert „" + k +
+               "“ im Abschnitt „" + s + "“ ist kein möglicher Betrag („" +
+               d.ReadString(s, k, "") + "“).");
+        return std::nullopt;
+    }
+    return GeldAusEuro(wert);
+}
+
+std::pair<Geld, std::int64_t> Pruefung::Eintraege(const TRollMemIniFile& d,
+                                                  const std::string& praefix) {
+    Geld summe = 0;
+    std::int64_t anzahl = 0;
+    std::vector<std::string> schluessel;
+    for (const std::string& s : d.Sections()) {
+        if (s.compare(0, praefix.size(), praefix) != 0) continue;
+        d.ReadSection(s, schluessel);
+        for (const std::string& k : schluessel) {
+            if (!d.ValueExists(s, k)) continue;  // a line without "=", reported as such
+            const std::optional<Geld> w = Wert(d, s, k);
+            if (!w) continue;
+            summe = GeldPlus(summe, *w);
+            ++anzahl;
+        }
+    }
+    return {summe, anzahl};
+}
+
+void Pruefung::Vergleichen(const std::string& datei, const std::string& was, Geld ist, Geld soll,
+                           Geld toleranz) {
+    const Geld abstand = GeldMinus(ist, soll);
+    if (abstand > toleranz || abstand < -toleranz)
+        Befund("In „" + datei + "“ stimmt " + was + " nicht: " + Euro(ist) + " statt " +
+               Euro(soll) + ".");
+}
+
+void Pruefung::Reste() {
+    for (const std::string& datei : FFs.Auflisten("", "*")) {
+        if (datei == CommitDatei)
+            Befund("Eine Buchung ist nicht zu Ende geschrieben („" + CommitDatei +
+                   "“ liegt noch da): das Programm holt sie beim nächsten Start nach.");
+        else if (datei.size() > 4 && datei.compare(datei.size() - 4, 4, ".tmp") == 0)
+            Befund("Übrig gebliebene temporäre Datei „" + datei +
+                   "“: ein Schreibvorgang wurde nicht beendet.");
+    }
+}
+
+void Pruefung::Hauptdatei() {
+    FDaten = Oeffnen<TGemeinhortDaten>(HauptDatei);
+    if (!FDaten) return;
+    if (!FDaten->IstAngelegt())
+        Befund("Die Datei „" + HauptDatei + "“ ist beschädigt: der Abschnitt „Startdaten“ fehlt.");
+    Befunde(FDaten->BuchungswertePruefen());
+    FBuchungsmonat = FDaten->GetBuchungsmonat();
+}
+
+void Pruefung::Kassendatei(const std::string& monat) {
+    const std::string datei = KassenDatei(monat);
+    Lesedokument<TKasse> kasse = Oeffnen<TKasse>(datei);
+    if (!kasse) return;
+    Monat& m = FMonate[monat];
+    m.Abgeschlossen = kasse->IstAbgeschlossen();
+    // A month whose following month was discarded was opened again: its totals started
+    // from zero while the entries of its first run stayed.
+    m.NeuEroeffnet =
+        !FFs.Auflisten("", KassenDatei(Folgemonat(monat)) + "????????").empty();
+
+    const std::vector<std::string> befunde = kasse->BuchungswertePruefen(monat);
+    Befunde(befunde);
+    if (!befunde.empty()) return;
+    const Geld summe = kasse->GetSumme();
+    const Geld vormonat = kasse->GetSummeVormonat();
+    const Geld einzahlungen = kasse->GetEinzahlungen();
+    const Geld auszahlungen = kasse->GetAuszahlungen();
+    const Geld eigenanteile = kasse->GetEigenanteile();
+    m.Summe = summe;
+    m.SummeVormonat = vormonat;
+    Vergleichen(datei, "der Kassenbestand „Summe“ (Vormonat + Einzahlungen − Auszahlungen + "
+                       "Eigenanteile)",
+                summe, GeldPlus(GeldMinus(GeldPlus(vormonat, einzahlungen), auszahlungen),
+                                eigenanteile));
+    if (m.NeuEroeffnet) return;
+
+    const auto [ein, einAnzahl] = Eintraege(*kasse, "TeilhaberEinzahlungen ");
+    const auto [rech, rechAnzahl] = Eintraege(*kasse, "TeilhaberRechnungen ");
+    const auto [eigen, eigenAnzahl] = Eintraege(*kasse, "TeilhaberEigenanteil ");
+    const auto [aus, ausAnzahl] = Eintraege(*kasse, "TeilhaberAuszahlungen ");
+    Geld honorare = 0;
+    if (kasse->SectionExists("Honorarbuchung"))
+        honorare = Wert(*kasse, "Honorarbuchung", "Honorare gesamt").value_or(0);
+    Vergleichen(datei, "die Summe „Einzahlungen“ mit ihren Einträgen", einzahlungen, ein);
+    Vergleichen(datei, "die Summe „Rechnungen“ mit ihren Einträgen", kasse->GetRechnungen(), rech);
+    Vergleichen(datei, "die Summe „Eigenanteile“ mit ihren Einträgen", eigenanteile, eigen);
+    Vergleichen(datei, "die Summe „Auszahlungen“ mit ihren Einträgen und den Honoraren",
+                auszahlungen, GeldPlus(aus, honorare));
+    const std::pair<const char*, std::int64_t> zaehler[] = {
+        {"Eingangsbuchungen", einAnzahl},
+        {"Rechnungsbuchungen", rechAnzahl},
+        {"Ausgangsbuchungen", ausAnzahl}};
+    for (const auto& [name, anzahl] : zaehler) {
+        const std::int32_t stand = kasse->ReadInteger(kKasse, name + monat, 0);
+        if (stand != anzahl)
+            Befund("In „" + datei + "“ stimmt der Zähler „" + name + monat + "“ nicht: " +
+                   std::to_string(stand) + " statt " + std::to_string(anzahl) + " Einträge.");
+    }
+    if (monat == FBuchungsmonat) Journal(monat, *kasse);
+}
+
+void Pruefung::Journal(const std::string& monat, const TKasse& kasse) {
+    const std::string datei = JournalDatei(monat);
+    std::optional<std::vector<std::string>> zeilen;
+    try {
+        zeilen = TextdateiLesen(FFs, datei);
+    } catch (const std::exception& e) {
+        Befund(e.what());
+        return;
+    }
+    // Every booking of the cash file needs its journal line; the journal may hold more
+    // (failed bookings, discarded ones, opening records).
+    std::multiset<std::string> journal;
+    if (zeilen) journal.insert(zeilen->begin(), zeilen->end());
+    const std::pair<const char*, const char*> arten[] = {
+        {"TeilhaberEinzahlungen ", "Einzahlg,"}, {"TeilhaberRechnungen ", "Rechnung,"}};
+    std::vector<std::string> schluessel;
+    for (const auto& [praefix, satz] : arten) {
+        for (const std::string& s : kasse.Sections()) {
+            if (s.compare(0, std::string(praefix).size(), praefix) != 0) continue;
+            kasse.ReadSection(s, schluessel);
+            for (const std::string& k : schluessel) {
+                const std::size_t strich = k.rfind('_');
+                if (strich == std::string::npos) continue;
+                const std::string zeile =
+                    satz + k.substr(0, strich) + "," + kasse.ReadString(s, k, "");
+                auto it = journal.find(zeile);
+                if (it != journal.end()) {
+                    journal.erase(it);
+                    continue;
+                }
+                Befund("Im Journal „" + datei + "“ fehlt die Buchung „" + zeile + "“ (Eintrag „" +
+                       k + "“ im Abschnitt „" + s + "“ von „" + kasse.FileName() + "“).");
+            }
+        }
+    }
+}
+
+void Pruefung::Teilhaberdatei(const std::string& datei) {
+    const std::string name = TeilhaberAusDatei("T" + datei.substr(1));
+    if (!IstSchluesselname(name))
+        Befund("Der Teilhabername „" + name + "“ der Datei „" + datei +
+               "“ enthält „=“, „[“, „]“, „;“ oder ein Steuerzeichen; seine Buchungen lassen "
+               "sich in der Kassendatei nicht ablegen.");
+    Lesedokument<TTeilhaber> t = Oeffnen<TTeilhaber>(datei);
+    if (!t) return;
+    const std::vector<std::string> befunde = t->KopfwertePruefen();
+    Befunde(befunde);
+
+    const std::pair<const char*, const char*> summen[] = {
+        {"Einzahlungen", "SummeEinz"}, {"Eigenanteile", "SummeEigen"}, {"Auszahlungen", "SummeAusz"}};
+    std::vector<std::string> schluessel;
+    for (const auto& [abschnitt, kopf] : summen) {
+        Geld summe = 0;
+        std::int64_t anzahl = 0;
+        t->ReadSection(abschnitt, schluessel);
+        for (const std::string& k : schluessel) {
+            if (!t->ValueExists(abschnitt, k)) continue;
+            const std::optional<Geld> w = Wert(*t, abschnitt, k);
+            if (w) summe = GeldPlus(summe, *w), ++anzahl;
+        }
+        if (befunde.empty())
+            Vergleichen(datei, std::string("die Summe „") + kopf + "“ mit den Einträgen im Abschnitt „" +
+                                   abschnitt + "“",
+                        GeldAusEuro(t->ReadFloat(kKopf, kopf, 0.0)), summe);
+        if (befunde.empty() && std::string(kopf) == "SummeEinz") {
+            const std::int32_t stand = t->ReadInteger(kKopf, "AnzahlEinz", 0);
+            if (stand != anzahl)
+                Befund("In „" + datei + "“ stimmt der Zähler „AnzahlEinz“ nicht: " +
+                       std::to_string(stand) + " statt " + std::to_string(anzahl) +
+                       " Einzahlungen.");
+        }
+    }
+    t->ReadSection("Kapitalanteil", schluessel);
+    for (const std::string& monat : schluessel) {
+        const std::optional<Geld> w = Wert(*t, "Kapitalanteil", monat);
+        if (!w || !IstMonatsschluessel(monat)) continue;
+        auto& [summe, anzahl] = FKapital[monat];
+        summe = GeldPlus(summe, *w);
+        ++anzahl;
+    }
+}
+
+void Pruefung::Monatsfolge() {
+    if (!FDaten) return;
+    if (!FBuchungsmonat.empty() && !FMonate.count(FBuchungsmonat) && !FMonate.empty())
+        Befund("Die Kassendatei „" + KassenDatei(FBuchungsmonat) + "“ des Buchungsmonats fehlt.");
+    for (const auto& [monat, m] : FMonate) {
+        const bool offen = monat == FBuchungsmonat;
+        if (offen && m.Abgeschlossen && !m.NeuEroeffnet)
+            Befund("Die Kassendatei „" + KassenDatei(monat) +
+                   "“ des offenen Buchungsmonats trägt den Abschlussvermerk „ABGESCHLOSSEN“.");
+        if (monat < FBuchungsmonat && !m.Abgeschlossen)
+            Befund("Die Kassendatei „" + KassenDatei(monat) +
+                   "“ eines vergangenen Monats hat keinen Abschlussvermerk „ABGESCHLOSSEN“.");
+        const std::string abschnitt = "Monat" + monat;
+        if (monat < FBuchungsmonat && m.Abgeschlossen && !FDaten->SectionExists(abschnitt))
+            Befund("In „" + HauptDatei + "“ fehlt der Monatsabschnitt „" + abschnitt +
+                   "“ des abgeschlossenen Monats " + monat + ".");
+        if (FDaten->SectionExists(abschnitt) && m.Summe) {
+            if (const std::optional<Geld> h = Wert(*FDaten, abschnitt, "Summe"))
+                Vergleichen(HauptDatei,
+                            "der Kassenbestand „Summe“ im Abschnitt „" + abschnitt +
+                                "“ mit „" + KassenDatei(monat) + "“",
+                            *h, *m.Summe);
+        }
+        // Each month opens with the balance the month before closed with.
+        const auto vor = FMonate.find(Vormonat(monat));
+        if (vor != FMonate.end() && vor->second.Abgeschlossen && vor->second.Summe &&
+            m.SummeVormonat && !m.NeuEroeffnet)
+            Vergleichen(KassenDatei(monat),
+                        "der Übertrag „SummeVormonat“ (Schlussbestand von „" +
+                            KassenDatei(vor->first) + "“)",
+                        *m.SummeVormonat, *vor->second.Summe);
+    }
+    // History sections of months without a cash file.
+    for (const std::string& abschnitt : FDaten->Sections()) {
+        if (abschnitt.size() != 11 || abschnitt.compare(0, 5, "Monat") != 0) continue;
+        const std::string monat = abschnitt.substr(5);
+        if (IstMonatsschluessel(monat) && !FMonate.count(monat))
+            Befund("Zum Monatsabschnitt „" + abschnitt + "“ in „" + HauptDatei +
+                   "“ fehlt die Kassendatei „" + KassenDatei(monat) + "“.");
+    }
+}
+
+void Pruefung::Kapitalanteile() {
+    for (const auto& [monat, summeAnzahl] : FKapital) {
+        const auto it = FMonate.find(monat);
+        if (it == FMonate.end() || !it->second.Abgeschlossen || !it->second.Summe) continue;
+        const auto& [summe, anzahl] = summeAnzahl;
+        // A cash box at or below zero leaves every share at 0.
+        if (summe == 0) continue;
+        // Each share is rounded on its own: up to half a count each.
+        Vergleichen(KassenDatei(monat),
+                    "die Summe der Kapitalanteile " + monat + " aller Teilhaber mit dem Bestand",
+                    summe, *it->second.Summe, std::max<Geld>(Toleranz, anzahl));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> BuecherPruefen(Dateisystem& fs) {
+    return Pruefung(fs).Ausfuehren();
+}
+
+}  // namespace gem
