@@ -410,7 +410,11 @@ QWidget* TGemBuchungForm::SeiteSetup() {
     spalte->addSpacing(10);
     spalte->addWidget(LabHTTP);
     spalte->addWidget(LabMail);
+    spalte->addSpacing(20);
+    BtnBuecherPruefen = Benannt(new QPushButton(QStringLiteral("Bücher prüfen")), "BtnBuecherPruefen");
+    spalte->addWidget(BtnBuecherPruefen, 0, Qt::AlignHCenter);
     spalte->addStretch(1);
+    connect(BtnBuecherPruefen, &QPushButton::clicked, this, &TGemBuchungForm::BtnBuecherPruefenClick);
     connect(LabHTTP, &QLabel::linkActivated, this, &TGemBuchungForm::LabHTTPClick);
     connect(LabMail, &QLabel::linkActivated, this, &TGemBuchungForm::LabMailClick);
     return TabShSetup;

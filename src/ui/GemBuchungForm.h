@@ -110,6 +110,7 @@ class TGemBuchungForm : public QWidget {
     QLabel* LabCopyright = nullptr;
     QLabel* LabHTTP = nullptr;
     QLabel* LabMail = nullptr;
+    QPushButton* BtnBuecherPruefen = nullptr;
 
     // Status panel
     QWidget* Panel4 = nullptr;
@@ -159,6 +160,7 @@ class TGemBuchungForm : public QWidget {
     void BtnErgVertragClick();
     void LabMailClick();
     void LabHTTPClick();
+    void BtnBuecherPruefenClick();
 
   protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "engine/Buchpruefung.h"
 #include "foundations/GemAlgorithmen.h"
 #include "platform/TextFormen.h"
 #include "ui/GemBuchungForm.h"
@@ -173,6 +174,23 @@ void TGemBuchungForm::TeilhaberListeZeigen(bool nurOffene) {
         // A list that could not be written is not opened: the error ends the action.
         const std::string datei = e->TeilhaberListeDateiSchreiben(nurOffene);
         FP.Doku.Starten("start " + datei);
+    });
+}
+
+void TGemBuchungForm::BtnBuecherPruefenClick() {
+    Dlg().Sicher([&] {
+        const std::vector<std::string> befunde = BuecherPruefen(FP.Fs);
+        if (befunde.empty()) return Dlg().Nachricht("Die Bücher sind in Ordnung.");
+        // A message window holds a screenful; the command line lists them all.
+        constexpr std::size_t Hoechstens = 15;
+        std::string text = "Die Prüfung der Bücher ergab " + std::to_string(befunde.size()) +
+                           (befunde.size() == 1 ? " Befund:\n" : " Befunde:\n");
+        for (std::size_t i = 0; i < befunde.size() && i < Hoechstens; ++i)
+            text += "\n• " + befunde[i];
+        if (befunde.size() > Hoechstens)
+            text += "\n\n… und " + std::to_string(befunde.size() - Hoechstens) +
+                    " weitere (alle zeigt „gemeinhort-cli pruefen“).";
+        Dlg().Nachricht(text);
     });
 }
 

@@ -14,6 +14,7 @@
 
 #include "FensterUmgebung.h"
 #include "foundations/GemKonst.h"
+#include "foundations/RollMemIniFile.h"
 #include "platform/TextFormen.h"
 #include "ui/DemokratForm.h"
 #include "ui/GemBuchungForm.h"
@@ -590,6 +591,28 @@ class GemBuchungFormTest : public QObject {
         QTest::mouseClick(f->BtnKillMonth, Qt::LeftButton);
         QVERIFY(u.Dlg.Fragen.empty());
         QCOMPARE(f->EdBuchMonat->text(), QString("200606"));
+    }
+
+    void buecherPruefen() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster", "Bernd_Beispiel"});
+        Hauptfenster f(u);
+        f.Seite(f->TabShSetup);
+        QTest::mouseClick(f->BtnBuecherPruefen, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Nachrichten, std::vector<std::string>{"Die Bücher sind in Ordnung."});
+        {
+            TRollMemIniFile t(u.Fs, "T_Bernd_Beispiel.gem");
+            t.WriteString("Kopfdaten", "SummeEinz", "1E23");
+            t.Freigeben();
+        }
+        const auto vorher = u.Fs.Lesen("T_Bernd_Beispiel.gem");
+        QTest::mouseClick(f->BtnBuecherPruefen, Qt::LeftButton);
+        QCOMPARE(int(u.Dlg.Nachrichten.size()), 2);
+        QVERIFY2(u.Dlg.Nachrichten[1].find("Die Prüfung der Bücher ergab 1 Befund:") == 0 &&
+                     u.Dlg.Nachrichten[1].find("„SummeEinz“") != std::string::npos,
+                 u.Dlg.Nachrichten[1].c_str());
+        QCOMPARE(u.Fs.Lesen("T_Bernd_Beispiel.gem"), vorher);
+        QVERIFY(u.Dlg.Fehlermeldungen.empty());
     }
 
     // --- Replay, contract dialog, lists ------------------------------------------------------
