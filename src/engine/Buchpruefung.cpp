@@ -148,13 +148,12 @@ Lesedokument<T> Pruefung::Oeffnen(const std::string& datei) {
                 gut = zeile.back() == ']';
                 abschnitt = abschnitt || gut;
             } else {
-                gut = abschnitt && zeile.find('=') != std::string_view::npos &&
-                      zeile.front() != '=';
+                gut =
+                    abschnitt && zeile.find('=') != std::string_view::npos && zeile.front() != '=';
             }
             if (!gut) {
-                Befund("Die Datei „" + datei + "“ ist beschädigt: Zeile " +
-                       std::to_string(nummer) + " («" +
-                       AnsiZuUtf8(std::string(zeile.substr(0, 80))) +
+                Befund("Die Datei „" + datei + "“ ist beschädigt: Zeile " + std::to_string(nummer) +
+                       " («" + AnsiZuUtf8(std::string(zeile.substr(0, 80))) +
                        "») ist weder Abschnitt noch Eintrag.");
                 break;
             }
@@ -176,8 +175,8 @@ std::optional<Geld> Pruefung::Wert(const TRollMemIniFile& d, const std::string& 
     const double wert = d.ReadFloat(s, k, FehltWert);
     if (wert == FehltWert || !IstGueltigerWert(wert)) {
         Befund("Die Datei „" + d.FileName() + "“ ist beschädigt: der Wert „" + k +
-               "“ im Abschnitt „" + s + "“ ist kein möglicher Betrag („" +
-               d.ReadString(s, k, "") + "“).");
+               "“ im Abschnitt „" + s + "“ ist kein möglicher Betrag („" + d.ReadString(s, k, "") +
+               "“).");
         return std::nullopt;
     }
     return GeldAusEuro(wert);
@@ -238,8 +237,7 @@ void Pruefung::Kassendatei(const std::string& monat) {
     m.Abgeschlossen = kasse->IstAbgeschlossen();
     // A month whose following month was discarded was opened again: its totals started
     // from zero while the entries of its first run stayed.
-    m.NeuEroeffnet =
-        !FFs.Auflisten("", KassenDatei(Folgemonat(monat)) + "????????").empty();
+    m.NeuEroeffnet = !FFs.Auflisten("", KassenDatei(Folgemonat(monat)) + "????????").empty();
 
     const std::vector<std::string> befunde = kasse->BuchungswertePruefen(monat);
     Befunde(befunde);
@@ -251,10 +249,11 @@ void Pruefung::Kassendatei(const std::string& monat) {
     const Geld eigenanteile = kasse->GetEigenanteile();
     m.Summe = summe;
     m.SummeVormonat = vormonat;
-    Vergleichen(datei, "der Kassenbestand „Summe“ (Vormonat + Einzahlungen − Auszahlungen + "
-                       "Eigenanteile)",
-                summe, GeldPlus(GeldMinus(GeldPlus(vormonat, einzahlungen), auszahlungen),
-                                eigenanteile));
+    Vergleichen(datei,
+                "der Kassenbestand „Summe“ (Vormonat + Einzahlungen − Auszahlungen + "
+                "Eigenanteile)",
+                summe,
+                GeldPlus(GeldMinus(GeldPlus(vormonat, einzahlungen), auszahlungen), eigenanteile));
     if (m.NeuEroeffnet) return;
 
     const auto [ein, einAnzahl] = Eintraege(*kasse, "TeilhaberEinzahlungen ");
@@ -269,10 +268,9 @@ void Pruefung::Kassendatei(const std::string& monat) {
     Vergleichen(datei, "die Summe „Eigenanteile“ mit ihren Einträgen", eigenanteile, eigen);
     Vergleichen(datei, "die Summe „Auszahlungen“ mit ihren Einträgen und den Honoraren",
                 auszahlungen, GeldPlus(aus, honorare));
-    const std::pair<const char*, std::int64_t> zaehler[] = {
-        {"Eingangsbuchungen", einAnzahl},
-        {"Rechnungsbuchungen", rechAnzahl},
-        {"Ausgangsbuchungen", ausAnzahl}};
+    const std::pair<const char*, std::int64_t> zaehler[] = {{"Eingangsbuchungen", einAnzahl},
+                                                            {"Rechnungsbuchungen", rechAnzahl},
+                                                            {"Ausgangsbuchungen", ausAnzahl}};
     for (const auto& [name, anzahl] : zaehler) {
         const std::int32_t stand = kasse->ReadInteger(kKasse, name + monat, 0);
         if (stand != anzahl)
@@ -295,8 +293,8 @@ void Pruefung::Journal(const std::string& monat, const TKasse& kasse) {
     // (failed bookings, discarded ones, opening records).
     std::multiset<std::string> journal;
     if (zeilen) journal.insert(zeilen->begin(), zeilen->end());
-    const std::pair<const char*, const char*> arten[] = {
-        {"TeilhaberEinzahlungen ", "Einzahlg,"}, {"TeilhaberRechnungen ", "Rechnung,"}};
+    const std::pair<const char*, const char*> arten[] = {{"TeilhaberEinzahlungen ", "Einzahlg,"},
+                                                         {"TeilhaberRechnungen ", "Rechnung,"}};
     std::vector<std::string> schluessel;
     for (const auto& [praefix, satz] : arten) {
         for (const std::string& s : kasse.Sections()) {
@@ -330,8 +328,9 @@ void Pruefung::Teilhaberdatei(const std::string& datei) {
     const std::vector<std::string> befunde = t->KopfwertePruefen();
     Befunde(befunde);
 
-    const std::pair<const char*, const char*> summen[] = {
-        {"Einzahlungen", "SummeEinz"}, {"Eigenanteile", "SummeEigen"}, {"Auszahlungen", "SummeAusz"}};
+    const std::pair<const char*, const char*> summen[] = {{"Einzahlungen", "SummeEinz"},
+                                                          {"Eigenanteile", "SummeEigen"},
+                                                          {"Auszahlungen", "SummeAusz"}};
     std::vector<std::string> schluessel;
     for (const auto& [abschnitt, kopf] : summen) {
         Geld summe = 0;
@@ -343,15 +342,16 @@ void Pruefung::Teilhaberdatei(const std::string& datei) {
             if (w) summe = GeldPlus(summe, *w), ++anzahl;
         }
         if (befunde.empty())
-            Vergleichen(datei, std::string("die Summe „") + kopf + "“ mit den Einträgen im Abschnitt „" +
-                                   abschnitt + "“",
+            Vergleichen(datei,
+                        std::string("die Summe „") + kopf + "“ mit den Einträgen im Abschnitt „" +
+                            abschnitt + "“",
                         GeldAusEuro(t->ReadFloat(kKopf, kopf, 0.0)), summe);
         if (befunde.empty() && std::string(kopf) == "SummeEinz") {
             const std::int32_t stand = t->ReadInteger(kKopf, "AnzahlEinz", 0);
             if (stand != anzahl)
-                Befund("In „" + datei + "“ stimmt der Zähler „AnzahlEinz“ nicht: " +
-                       std::to_string(stand) + " statt " + std::to_string(anzahl) +
-                       " Einzahlungen.");
+                Befund("In „" + datei +
+                       "“ stimmt der Zähler „AnzahlEinz“ nicht: " + std::to_string(stand) +
+                       " statt " + std::to_string(anzahl) + " Einzahlungen.");
         }
     }
     t->ReadSection("Kapitalanteil", schluessel);
@@ -383,8 +383,8 @@ void Pruefung::Monatsfolge() {
         if (FDaten->SectionExists(abschnitt) && m.Summe) {
             if (const std::optional<Geld> h = Wert(*FDaten, abschnitt, "Summe"))
                 Vergleichen(HauptDatei,
-                            "der Kassenbestand „Summe“ im Abschnitt „" + abschnitt +
-                                "“ mit „" + KassenDatei(monat) + "“",
+                            "der Kassenbestand „Summe“ im Abschnitt „" + abschnitt + "“ mit „" +
+                                KassenDatei(monat) + "“",
                             *h, *m.Summe);
         }
         // Each month opens with the balance the month before closed with.

@@ -21,9 +21,9 @@ const std::string TransferDatei = "Transfers.tra";
 // cent rounds away from zero.
 std::string ZweiStellen(Geld betrag) {
     const Geld gerundet = AufCentGerundet(betrag);
-    const std::uint64_t cent =
-        (gerundet < 0 ? 0 - static_cast<std::uint64_t>(gerundet) : static_cast<std::uint64_t>(gerundet)) /
-        100;
+    const std::uint64_t cent = (gerundet < 0 ? 0 - static_cast<std::uint64_t>(gerundet)
+                                             : static_cast<std::uint64_t>(gerundet)) /
+                               100;
     std::string text = std::to_string(cent / 100) + ",";
     const std::uint64_t rest = cent % 100;
     if (rest < 10) text += "0";

@@ -83,8 +83,7 @@ bool TGemeinhort::MonatVerwerfen(const std::string& monat) {
         BuchungenVerwerfen(monat, BaAlle);
         // Moved aside without its closing mark, the file would read as a month still open.
         if (!FKasse->Abschliessen(monat, FUhr.Heute()))
-            throw DateiFehler("Die Kassendatei „" + datei +
-                              "“ konnte nicht abgeschlossen werden.");
+            throw DateiFehler("Die Kassendatei „" + datei + "“ konnte nicht abgeschlossen werden.");
         DateiUmbenennen(datei, ziel);
         SetBuchungsmonat(vormonat);
         MonatOeffnen(vormonat, FUhr.Heute());

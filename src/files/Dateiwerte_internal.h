@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,10 +62,10 @@ inline void ZaehlerAendern(TRollMemIniFile& d, const std::string& s, const std::
 // value is damaged, and nothing when it is sound. `pflicht`: an absent value is damage too
 // (where the rules would otherwise pass the missing marker on into a booking).
 
-inline std::string Beschaedigt(const TRollMemIniFile& d, const std::string& s,
-                               const std::string& k, const std::string& was) {
-    return "Die Datei „" + d.FileName() + "“ ist beschädigt: der Wert „" + k +
-           "“ im Abschnitt „" + s + "“ " + was + ".";
+inline std::string Beschaedigt(const TRollMemIniFile& d, const std::string& s, const std::string& k,
+                               const std::string& was) {
+    return "Die Datei „" + d.FileName() + "“ ist beschädigt: der Wert „" + k + "“ im Abschnitt „" +
+           s + "“ " + was + ".";
 }
 
 inline std::optional<std::string> GeldwertFehler(const TRollMemIniFile& d, const std::string& s,
@@ -76,8 +76,8 @@ inline std::optional<std::string> GeldwertFehler(const TRollMemIniFile& d, const
     if (wert == FehltWert)
         return Beschaedigt(d, s, k, "ist keine Zahl („" + d.ReadString(s, k, "") + "“)");
     if (!IstGueltigerWert(wert))
-        return Beschaedigt(d, s, k,
-                           "liegt außerhalb jedes möglichen Betrags („" + d.ReadString(s, k, "") + "“)");
+        return Beschaedigt(
+            d, s, k, "liegt außerhalb jedes möglichen Betrags („" + d.ReadString(s, k, "") + "“)");
     return std::nullopt;
 }
 
@@ -87,8 +87,7 @@ inline std::optional<std::string> ZaehlerFehler(const TRollMemIniFile& d, const 
         return pflicht ? std::optional(Beschaedigt(d, s, k, "fehlt")) : std::nullopt;
     const std::int32_t wert = d.ReadInteger(s, k, FehltInt);
     if (wert == FehltInt || wert < 0)
-        return Beschaedigt(d, s, k,
-                           "ist keine Anzahl („" + d.ReadString(s, k, "") + "“)");
+        return Beschaedigt(d, s, k, "ist keine Anzahl („" + d.ReadString(s, k, "") + "“)");
     return std::nullopt;
 }
 

@@ -154,9 +154,8 @@ double AnteilMitRueckfall(const TRollMemIniFile& d, const std::string& k, double
 std::vector<std::string> TGemeinhortDaten::BuchungswertePruefen() const {
     std::vector<std::string> befunde;
     const std::string monat = GetBuchungsmonat();
-    bool monatGut = monat.size() == 6 && std::all_of(monat.begin(), monat.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    bool monatGut = monat.size() == 6 && std::all_of(monat.begin(), monat.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
     monatGut = monatGut && monat.substr(4) >= "01" && monat.substr(4) <= "12";
     if (!monatGut)
         befunde.push_back(dateiwerte::Beschaedigt(*this, kAktuell, "Buchungsmonat",

@@ -153,8 +153,8 @@ std::int32_t TKasse::GetAusgangsbuchungen(const std::string& monat) const {
 
 std::vector<std::string> TKasse::BuchungswertePruefen(const std::string& monat) const {
     std::vector<std::string> befunde;
-    for (const char* k : {"Summe", "SummeVormonat", "Einzahlungen", "Rechnungen", "Eigenanteile",
-                          "Auszahlungen"})
+    for (const char* k :
+         {"Summe", "SummeVormonat", "Einzahlungen", "Rechnungen", "Eigenanteile", "Auszahlungen"})
         dateiwerte::Merken(befunde, dateiwerte::GeldwertFehler(*this, kKasse, k, true));
     for (const char* k : {"Eingangsbuchungen", "Rechnungsbuchungen", "Ausgangsbuchungen"})
         dateiwerte::Merken(befunde, dateiwerte::ZaehlerFehler(*this, kKasse, k + monat, true));
@@ -219,8 +219,8 @@ bool TKasse::BucheAuszahlung(const std::string& monat, const std::string& name, 
     });
 }
 
-bool TKasse::AuszahlungenZuruecknehmen(const std::string& monat,
-                                       const std::vector<std::pair<std::string, std::int32_t>>& anzahlen) {
+bool TKasse::AuszahlungenZuruecknehmen(
+    const std::string& monat, const std::vector<std::pair<std::string, std::int32_t>>& anzahlen) {
     const std::string ausPraefix = "TeilhaberAuszahlungen ";
     const std::string eigenPraefix = "TeilhaberEigenanteil ";
     // Hand-edited counters may be lower than the entries; a count below zero means nothing.
@@ -239,7 +239,8 @@ bool TKasse::AuszahlungenZuruecknehmen(const std::string& monat,
         std::string Schluessel;
     };
     // The name of an entry "<name>_<n>", or nothing for keys of another form.
-    auto zerlegen = [](const std::string& k) -> std::optional<std::pair<std::string, std::uint64_t>> {
+    auto zerlegen =
+        [](const std::string& k) -> std::optional<std::pair<std::string, std::uint64_t>> {
         const std::size_t strich = k.rfind('_');
         if (strich == std::string::npos || strich + 1 >= k.size() || k.size() - strich > 10)
             return std::nullopt;
@@ -269,8 +270,8 @@ bool TKasse::AuszahlungenZuruecknehmen(const std::string& monat,
             for (const std::string& k : alle) {
                 const auto teile = zerlegen(k);
                 if (teile && GleichOhneFall(teile->first, name))
-                    eintraege.push_back(
-                        {ordnung(abschnitt.substr(ausPraefix.size())), teile->second, abschnitt, k});
+                    eintraege.push_back({ordnung(abschnitt.substr(ausPraefix.size())),
+                                         teile->second, abschnitt, k});
             }
         }
         std::sort(eintraege.begin(), eintraege.end(), [](const Eintrag& a, const Eintrag& b) {

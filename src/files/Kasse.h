@@ -82,8 +82,9 @@ class TKasse : public TRollMemIniFile {
     // the month and day payout counters (not below 0). Older entries of the name, such as
     // the exit payment to a partner of the same name who left, stay. All or nothing, as the
     // bookings; true when there was nothing to take back.
-    bool AuszahlungenZuruecknehmen(const std::string& monat,
-                                   const std::vector<std::pair<std::string, std::int32_t>>& anzahlen);
+    bool AuszahlungenZuruecknehmen(
+        const std::string& monat,
+        const std::vector<std::pair<std::string, std::int32_t>>& anzahlen);
 };
 
 }  // namespace gem

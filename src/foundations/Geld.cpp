@@ -23,13 +23,15 @@ std::string BetragFehler(Geld betrag, const std::string& feld, bool negativErlau
     if (betrag < 0 && !negativErlaubt)
         return feld + " darf nicht negativ sein. Es wurde nichts verändert.";
     if (betrag > GroessterBetrag || betrag < -GroessterBetrag)
-        return feld + " ist zu groß: höchstens 1.000.000.000,00 € sind möglich. "
-                      "Es wurde nichts verändert.";
+        return feld +
+               " ist zu groß: höchstens 1.000.000.000,00 € sind möglich. "
+               "Es wurde nichts verändert.";
     return {};
 }
 
 bool IstGueltigerWert(long double euro) {
-    return std::isfinite(euro) && std::fabs(euro) * 10000.0L <= static_cast<long double>(GroessterWert);
+    return std::isfinite(euro) &&
+           std::fabs(euro) * 10000.0L <= static_cast<long double>(GroessterWert);
 }
 
 Geld GeldPlus(Geld a, Geld b) {

@@ -348,8 +348,8 @@ std::unique_ptr<AnhangDatei> PosixDateisystem::Anhaengen(const std::string& name
     struct stat st {};
     if (::stat(pfad.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && IstSchreibgeschuetzt(st))
         Schreibgeschuetzt(name);
-    const int fd = ::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | OhneVerknuepfung(name),
-                          0666);
+    const int fd = ::open(pfad.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | OhneVerknuepfung(name), 0666);
     if (fd < 0 && errno == ELOOP && IstVerknuepfung(name, pfad)) Verknuepfung(name);
     if (fd < 0) Fehler("konnte nicht zum Fortschreiben geöffnet werden", name, errno);
     return std::make_unique<PosixAnhangDatei>(fd, name);

@@ -411,10 +411,12 @@ QWidget* TGemBuchungForm::SeiteSetup() {
     spalte->addWidget(LabHTTP);
     spalte->addWidget(LabMail);
     spalte->addSpacing(20);
-    BtnBuecherPruefen = Benannt(new QPushButton(QStringLiteral("Bücher prüfen")), "BtnBuecherPruefen");
+    BtnBuecherPruefen =
+        Benannt(new QPushButton(QStringLiteral("Bücher prüfen")), "BtnBuecherPruefen");
     spalte->addWidget(BtnBuecherPruefen, 0, Qt::AlignHCenter);
     spalte->addStretch(1);
-    connect(BtnBuecherPruefen, &QPushButton::clicked, this, &TGemBuchungForm::BtnBuecherPruefenClick);
+    connect(BtnBuecherPruefen, &QPushButton::clicked, this,
+            &TGemBuchungForm::BtnBuecherPruefenClick);
     connect(LabHTTP, &QLabel::linkActivated, this, &TGemBuchungForm::LabHTTPClick);
     connect(LabMail, &QLabel::linkActivated, this, &TGemBuchungForm::LabMailClick);
     return TabShSetup;

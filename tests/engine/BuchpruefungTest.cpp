@@ -90,8 +90,8 @@ const Fehlerfall Fehlerfaelle[] = {
     // A cash file's totals and counters against its entries.
     {"A_Kassendaten200607.gem", "Kasse", "Einzahlungen", "370", "A_Kassendaten200607.gem",
      "„Einzahlungen“"},
-    {"A_Kassendaten200607.gem", "Kasse", "Eingangsbuchungen200607", "3",
-     "A_Kassendaten200607.gem", "„Eingangsbuchungen200607“"},
+    {"A_Kassendaten200607.gem", "Kasse", "Eingangsbuchungen200607", "3", "A_Kassendaten200607.gem",
+     "„Eingangsbuchungen200607“"},
     {"A_Kassendaten200607.gem", "TeilhaberAuszahlungen 10.07.2006", "Berta_Alt_1", "10",
      "A_Kassendaten200607.gem", "„Auszahlungen“"},
     // A partner's totals against his entries.

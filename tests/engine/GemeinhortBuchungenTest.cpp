@@ -4,10 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <utility>
-
-#include <filesystem>
 
 #include "engine/EngineFixture.h"
 #include "foundations/GemAlgorithmen.h"

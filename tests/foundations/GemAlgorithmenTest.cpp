@@ -113,8 +113,7 @@ TEST(Geld, BetragFehlerUndGueltigerWert) {
     EXPECT_NE(BetragFehler(E(-0.01L), "Der Beitrag").find("Der Beitrag darf nicht negativ"),
               std::string::npos);
     EXPECT_EQ(BetragFehler(E(-300), "Das Limit", true), "");
-    EXPECT_NE(BetragFehler(GroessterBetrag + 1, "Der Beitrag").find("zu groß"),
-              std::string::npos);
+    EXPECT_NE(BetragFehler(GroessterBetrag + 1, "Der Beitrag").find("zu groß"), std::string::npos);
     EXPECT_NE(BetragFehler(-GroessterBetrag - 1, "Das Limit", true).find("zu groß"),
               std::string::npos);
     EXPECT_TRUE(IstGueltigerWert(-459.44L));

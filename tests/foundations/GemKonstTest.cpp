@@ -52,7 +52,9 @@ TEST(GemKonst, NameBereinigen) {
         // A name with "=" became the cash-file key «Hans=1_1=180», read back as «Hans».
         {"Hans=1", "Hans_1"},
         {"[Kasse]", "_Kasse_"},
-        {"A\tB\x01" "C\x7f", "A_B_C_"},
+        {"A\tB\x01"
+         "C\x7f",
+         "A_B_C_"},
         {"Eva;=Maria", "Eva_Maria"},
     };
     for (const auto& [name, erwartet] : faelle) EXPECT_EQ(NameBereinigen(name), erwartet) << name;
