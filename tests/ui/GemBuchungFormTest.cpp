@@ -441,6 +441,22 @@ class GemBuchungFormTest : public QObject {
         QVERIFY(u.Dlg.Fehlermeldungen.empty());
     }
 
+    // A negative invoice was booked and lowered the partner's payout debt.
+    void negativeRechnungMitMeldung() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster"});
+        Hauptfenster f(u);
+        f.Seite(f->TabShRechnungen);
+        f->CBRechTeilhaber->setEditText("Anna_Muster");
+        f->EdRechBetrag->setText("-500");
+        QTest::mouseClick(f->BtnRechnung, Qt::LeftButton);
+        QCOMPARE(int(u.Dlg.Nachrichten.size()), 1);
+        QVERIFY2(u.Dlg.Nachrichten[0].find("Der Rechnungsbetrag darf nicht negativ sein") == 0,
+                 u.Dlg.Nachrichten[0].c_str());
+        QCOMPARE(Text(f->LabAusBuchungen), QString("0"));
+        QVERIFY(u.Dlg.Fehlermeldungen.empty());
+    }
+
     void rechnungImErstenMonatZeigtMeldung() {
         FensterUmgebung u;
         PaktAufPlatte(u);
