@@ -29,6 +29,7 @@ class QStackedWidget;
 namespace gem {
 
 class Programm;
+class TUebersichtForm;
 
 class TGemBuchungForm : public QWidget {
     Q_OBJECT
@@ -120,6 +121,10 @@ class TGemBuchungForm : public QWidget {
     QLabel* LabSozialant = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* BtnHelp = nullptr;
+    // Opens the treasurer's overview (partners, the month's bookings, close preview,
+    // statements), a window of its own beside this one.
+    QPushButton* BtnUebersicht = nullptr;
+    TUebersichtForm* Uebersicht();
 
   public slots:
     void Anzeige();
@@ -193,6 +198,7 @@ class TGemBuchungForm : public QWidget {
     QButtonGroup* FReiter = nullptr;
     bool FGeschlossen = false;
     bool FTastenBeobachtet = false;
+    TUebersichtForm* FUebersicht = nullptr;
 };
 
 }  // namespace gem

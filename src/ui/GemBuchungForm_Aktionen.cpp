@@ -11,6 +11,7 @@
 #include "ui/GemBuchungForm.h"
 #include "ui/GemBuchungForm_internal.h"
 #include "ui/Programm.h"
+#include "ui/UebersichtForm.h"
 
 namespace gem {
 
@@ -116,6 +117,8 @@ void TGemBuchungForm::BtnAuszWegClick() {
 void TGemBuchungForm::BtnMonatsendeClick() {
     Dlg().Sicher([&] {
         TGemeinhort* e = Engine();
+        // What the close would do, shown beside the questions so they are answered knowing it.
+        if (e && e->KasseOffen()) Uebersicht()->VorschauZeigen();
         if (!e || !Dlg().Frage("Diesen Monat abschließen?", "Monatsabschluß")) return;
         if (!e->Monatsabschluss(e->GetBuchungsmonat(), false, Heute())) return;
         if (Dlg().Frage("Es haben noch nicht alle Teilhaber eingezahlt, trotzdem abschließen?",
