@@ -15,14 +15,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "platform/TextFormen.h"
 #include "ui/Dokumente.h"
 #include "ui/GemBuchungForm_internal.h"
+#include "ui/InfoForm.h"
 #include "ui/Programm.h"
 #include "ui/Zahlform.h"
 
@@ -91,7 +94,8 @@ TGemBuchungForm::~TGemBuchungForm() {
 }
 
 TGemeinhort* TGemBuchungForm::Engine() const {
-    return FP.Gemeinhort.get();
+    // During a replay the worker thread has the engine; the window acts as if it had none.
+    return FP.EngineBelegt ? nullptr : FP.Gemeinhort.get();
 }
 DatumZeit TGemBuchungForm::Heute() const {
     return FP.Heute();
@@ -148,6 +152,9 @@ void TGemBuchungForm::Aufbauen() {
 
     haupt->addWidget(PageControl1, 1);
     haupt->addWidget(Statusleiste());
+    Statuszeile = Benannt(new QStatusBar, "Statuszeile");
+    Statuszeile->setSizeGripEnabled(false);
+    haupt->addWidget(Statuszeile);
 
     // The selectors close the tab chain, after the status panel: Tab goes from the shown
     // page to the status panel, the selectors and back to the page. Otherwise it stops at a
@@ -494,20 +501,7 @@ void TGemBuchungForm::FormCreate() {
     }
 
     Dlg().Sicher([&] { FP.EngineErzeugen(); });
-    // The partner list only reads the directory. It is read once: partners added later
-    // appear at the next start.
-    Dlg().Sicher([&] {
-        if (!Engine()) return;
-        std::vector<std::string> namen;
-        Engine()->TeilhaberListe(namen);
-        QStringList liste;
-        for (const auto& n : namen) liste << Q(n);
-        for (QComboBox* cb : boxen) {
-            cb->addItems(liste);
-            cb->setCurrentIndex(-1);
-            cb->clearEditText();
-        }
-    });
+    TeilhaberBoxenFuellen();
     Dlg().Sicher([&] {
         if (Engine() && Engine()->PaktExistiert()) Engine()->Starten();
     });
@@ -546,6 +540,15 @@ void TGemBuchungForm::showEvent(QShowEvent* ereignis) {
 }
 
 void TGemBuchungForm::closeEvent(QCloseEvent* ereignis) {
+    if (FAutobuchungLaeuft) {
+        // The worker has the engine: it is stopped between two lines, and the window closes
+        // once it has let go.
+        FSchliessenNachAutobuchung = true;
+        if (FP.InfoForm) FP.InfoForm->Anhalten();
+        Melden(QString::fromUtf8("Die Autobuchung wird angehalten; danach schließt das Programm."));
+        ereignis->ignore();
+        return;
+    }
     FormCloseQuery();
     ereignis->accept();
 }
@@ -597,19 +600,56 @@ void TGemBuchungForm::Anzeige() {
     TGemeinhort* e = Engine();
     if (!e) return;
     Dlg().Sicher([&] {
-        LabEinBuchungen->setText(Q(IntegerText(e->GetEingangsbuchungen())));
-        LabAusBuchungen->setText(Q(IntegerText(e->GetAusgangsbuchungen())));
-        LabKassenbestand->setText(Q(ui::KassenText(e->GetKassenbestand())));
+        // While no month is open the engine answers its missing-value marker, which is no
+        // figure a user could read.
+        LabEinBuchungen->setText(ui::AnzahlText(e->GetEingangsbuchungen()));
+        LabAusBuchungen->setText(ui::AnzahlText(e->GetAusgangsbuchungen()));
+        LabKassenbestand->setText(ui::KassenText(e->GetKassenbestand()));
+        // The labels read "%": the share is shown as a percentage, as the chart program does.
         const double sozial = e->GetExtSozialanteil();
-        LabSozialant->setText(Q(FestkommaText(sozial, 4, 2)));
-        LabSozialanteil->setText(Q(FestkommaText(sozial, 4, 2)));
-        LabEigenanteil->setText(Q(FestkommaText(1.0L - sozial, 4, 2)));
+        LabSozialant->setText(ui::ProzentText(sozial));
+        LabSozialanteil->setText(ui::ProzentText(sozial));
+        LabEigenanteil->setText(sozial == FehltWert ? ui::KeinWert
+                                                    : ui::ProzentText(1.0L - sozial));
         EdBuchMonat->setText(Q(e->GetBuchungsmonat()));
-        EdEinBetrag->setText(Q(ZahlText(EuroAusGeld(e->GetBeitrag()))));
+        const Geld beitrag = e->GetBeitrag();
+        EdEinBetrag->setText(beitrag == FehltGeld ? QString() : Q(ZahlText(EuroAusGeld(beitrag))));
         const bool pakt = e->PaktExistiert();
         BtnNeu->setEnabled(!pakt);
         BtnVertrag->setEnabled(pakt);
     });
+    TeilhaberBoxenFuellen();
+    // An invoice can lower the share in force: the split beside a typed amount follows it.
+    EdRechBetragChange();
+}
+
+void TGemBuchungForm::TeilhaberBoxenFuellen() {
+    Dlg().Sicher([&] {
+        TGemeinhort* e = Engine();
+        if (!e) return;
+        std::vector<std::string> namen;
+        e->TeilhaberListe(namen);
+        QStringList liste;
+        for (const auto& n : namen) liste << Q(n);
+        if (liste == FTeilhaberNamen) return;
+        FTeilhaberNamen = liste;
+        for (QComboBox* cb :
+             {CBEinTeilhaber, CBAusTeilhaber, CBTeilAustritt, CBTeilhaber, CBRechTeilhaber}) {
+            const QString getippt = cb->currentText();
+            const QSignalBlocker still(cb);
+            cb->clear();
+            cb->addItems(liste);
+            cb->setCurrentIndex(-1);
+            cb->setEditText(getippt);
+        }
+    });
+}
+
+void TGemBuchungForm::Melden(const QString& text) {
+    if (text.isEmpty())
+        Statuszeile->clearMessage();
+    else
+        Statuszeile->showMessage(text);
 }
 
 // --- Keys and focus -------------------------------------------------------------------------
@@ -618,7 +658,7 @@ bool TGemBuchungForm::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (ereignis->type() == QEvent::KeyPress && objekt == windowHandle()) {
         // Every key of the window passes here once, before the focused control sees it.
         auto* taste = static_cast<QKeyEvent*>(ereignis);
-        if (!FGeschlossen) FormKeyDown(taste->key(), taste->modifiers());
+        if (!FGeschlossen && !FAutobuchungLaeuft) FormKeyDown(taste->key(), taste->modifiers());
         // Ctrl+Q has closed the window; the key has nothing left to do.
         if (FGeschlossen) return true;
     } else if (ereignis->type() == QEvent::FocusOut) {
