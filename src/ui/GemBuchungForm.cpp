@@ -109,7 +109,9 @@ Dialoge& TGemBuchungForm::Dlg() const {
 void TGemBuchungForm::SeiteHinzufuegen(QWidget* seite, const QString& titel) {
     auto* knopf = new QPushButton(titel);
     knopf->setCheckable(true);
-    knopf->setFixedWidth(ReiterBreite);
+    // The selectors share the window's width; 146 pixels each at the start size.
+    knopf->setMinimumWidth(ReiterBreite);
+    knopf->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     knopf->setFocusPolicy(Qt::TabFocus);
     knopf->setObjectName(seite->objectName() + QStringLiteral("_Reiter"));
     const int nr = FSeiten->addWidget(seite);
@@ -129,8 +131,9 @@ void TGemBuchungForm::Aufbauen() {
     pcLayout->setSpacing(0);
     auto* reiterGitter = new QGridLayout;
     reiterGitter->setSpacing(2);
+    for (int spalte = 0; spalte < ReiterProZeile; ++spalte)
+        reiterGitter->setColumnStretch(spalte, 1);
     pcLayout->addLayout(reiterGitter);
-    pcLayout->setAlignment(reiterGitter, Qt::AlignHCenter);
     FSeiten = new QStackedWidget;
     FSeiten->setFrameShape(QFrame::StyledPanel);
     pcLayout->addWidget(FSeiten, 1);
@@ -182,7 +185,8 @@ QWidget* TGemBuchungForm::SeiteTeilhaber() {
     links->addWidget(BtnNeuTeilhaber);
     links->addStretch(1);
     links->addWidget(Button1);
-    zeile->addLayout(links);
+    // Everything grows with the window: the column of controls a little, the memos most.
+    zeile->addLayout(links, 1);
 
     Splitter1 = Benannt(new QSplitter(Qt::Vertical), "Splitter1");
     MemAdresse = Memo("MemAdresse");
@@ -193,7 +197,7 @@ QWidget* TGemBuchungForm::SeiteTeilhaber() {
     Splitter1->setSizes({180, 100});
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    zeile->addWidget(Splitter1, 1);
+    zeile->addWidget(Splitter1, 2);
 
     connect(BtnSpeichern, &QPushButton::clicked, this, &TGemBuchungForm::BtnSpeichernClick);
     connect(BtnNeuTeilhaber, &QPushButton::clicked, this, &TGemBuchungForm::BtnNeuTeilhaberClick);
@@ -221,7 +225,7 @@ QWidget* TGemBuchungForm::SeiteEinzahlungen() {
     links->addStretch(1);
     links->addWidget(BtnTeilListe);
     links->addWidget(BtnTeilListeOffen);
-    zeile->addLayout(links);
+    zeile->addLayout(links, 1);
     zeile->addStretch(1);
 
     connect(BtnEinzahlen, &QPushButton::clicked, this, &TGemBuchungForm::BtnEinzahlenClick);
@@ -256,9 +260,9 @@ QWidget* TGemBuchungForm::SeiteRechnungen() {
     split->addWidget(LabAbsEigen, 1, 1);
     links->addLayout(split);
     links->addStretch(1);
-    zeile->addLayout(links);
+    zeile->addLayout(links, 1);
     MemRechnung = Memo("MemRechnung");
-    zeile->addWidget(MemRechnung, 1);
+    zeile->addWidget(MemRechnung, 2);
 
     connect(BtnRechnung, &QPushButton::clicked, this, &TGemBuchungForm::BtnRechnungClick);
     connect(EdRechBetrag, &QLineEdit::textChanged, this, &TGemBuchungForm::EdRechBetragChange);
@@ -300,6 +304,7 @@ QWidget* TGemBuchungForm::SeiteAuszahlungen() {
     gitter->addWidget(LabEigenanteilAbs, 4, 3);
     gitter->setColumnMinimumWidth(1, 70);
     gitter->setColumnMinimumWidth(3, 70);
+    for (int spalte = 0; spalte < 4; ++spalte) gitter->setColumnStretch(spalte, 1);
     gitter->setColumnStretch(5, 1);
     spalte->addLayout(gitter);
     spalte->addSpacing(6);
@@ -310,6 +315,7 @@ QWidget* TGemBuchungForm::SeiteAuszahlungen() {
     alle->addWidget(BtnAuszWeg, 1, 0);
     // Some room around the longest caption, which otherwise touches the button's edges.
     alle->setColumnMinimumWidth(0, BtnAuszWeg->sizeHint().width() + 24);
+    alle->setColumnStretch(0, 1);
     alle->setColumnStretch(1, 1);
     spalte->addLayout(alle);
     spalte->addStretch(1);
@@ -326,7 +332,7 @@ QWidget* TGemBuchungForm::SeiteMonatsabschluss() {
     Button2 = Benannt(new QPushButton(QString::fromUtf8("Monat abschließen")), "Button2");
     Button2->setMinimumWidth(ReiterBreite * 2);
     auto* zeile = new QHBoxLayout;
-    zeile->addWidget(Button2);
+    zeile->addWidget(Button2, 1);
     zeile->addStretch(1);
     spalte->addLayout(zeile);
     spalte->addStretch(1);
@@ -346,7 +352,7 @@ QWidget* TGemBuchungForm::SeiteAustritt() {
     links->addSpacing(6);
     links->addWidget(BtnTeilAustritt);
     links->addStretch(1);
-    zeile->addLayout(links);
+    zeile->addLayout(links, 1);
     zeile->addStretch(1);
     connect(BtnTeilAustritt, &QPushButton::clicked, this, &TGemBuchungForm::BtnTeilAustrittClick);
     return TabShAustritt;
@@ -373,7 +379,7 @@ QWidget* TGemBuchungForm::SeiteAuto() {
     knoepfe->addWidget(BtnKillMonth, 1, 1);
     knoepfe->setColumnMinimumWidth(0, ReiterBreite + 60);
     knoepfe->setColumnMinimumWidth(1, ReiterBreite + 60);
-    knoepfe->setColumnStretch(2, 1);
+    for (int spalte = 0; spalte < 3; ++spalte) knoepfe->setColumnStretch(spalte, 1);
     spalte->addLayout(knoepfe);
     spalte->addSpacing(6);
     spalte->addWidget(Linie());
@@ -382,7 +388,7 @@ QWidget* TGemBuchungForm::SeiteAuto() {
     doku->addWidget(BtnErgVertrag, 0, 1);
     doku->setColumnMinimumWidth(0, ReiterBreite + 60);
     doku->setColumnMinimumWidth(1, ReiterBreite + 60);
-    doku->setColumnStretch(2, 1);
+    for (int spalte = 0; spalte < 3; ++spalte) doku->setColumnStretch(spalte, 1);
     spalte->addLayout(doku);
     spalte->addStretch(1);
 

@@ -179,10 +179,38 @@ class GemBuchungFormTest : public QObject {
             QCOMPARE(knoepfe[i]->text(), QString::fromUtf8(seiten[i].second));
             QCOMPARE(knoepfe[i]->objectName(), seiten[i].first->objectName() + "_Reiter");
             // Equal widths, wrapping onto two rows.
-            QCOMPARE(knoepfe[i]->width(), knoepfe[0]->width());
+            QVERIFY(qAbs(knoepfe[i]->width() - knoepfe[0]->width()) <= 1);
             QVERIFY(knoepfe[i]->width() >= 146);
         }
         QVERIFY(knoepfe[4]->y() > knoepfe[3]->y());
+    }
+
+    // Maximised, every control kept its size and the window stayed mostly empty.
+    void seitenUndMemosWachsenMitDemFenster() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        f.Seite(f->TabShTeilhaber);
+        QWidget* wachsen[] = {f->MemAdresse, f->MemVertreter, f->CBTeilhaber, f->PageControl1,
+                              f->Panel4};
+        std::vector<QSize> vorher;
+        for (QWidget* w : wachsen) vorher.push_back(w->size());
+        const int reiter =
+            f->PageControl1->findChild<QAbstractButton*>("TabShTeilhaber_Reiter")->width();
+        f->resize(1200, 760);
+        QTRY_COMPARE(f->size(), QSize(1200, 760));
+        for (size_t i = 0; i < vorher.size(); ++i)
+            QVERIFY2(wachsen[i]->width() > vorher[i].width() + 100,
+                     qPrintable(wachsen[i]->objectName()));
+        QVERIFY(f->MemAdresse->height() + f->MemVertreter->height() >
+                vorher[0].height() + vorher[1].height() + 200);
+        QVERIFY(f->PageControl1->findChild<QAbstractButton*>("TabShTeilhaber_Reiter")->width() >
+                reiter + 100);
+        f.Seite(f->TabShRechnungen);
+        QVERIFY(f->MemRechnung->width() > 600);
+        QVERIFY(f->CBRechTeilhaber->width() > 300);
+        f.Seite(f->TabShEinzahlungen);
+        QVERIFY(f->CBEinTeilhaber->width() > 400);
     }
 
     void startMitPaktOeffnetMonatUndFokusInEinzahlung() {
