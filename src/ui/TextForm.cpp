@@ -46,10 +46,14 @@ TTextForm::TTextForm(Dateisystem& fs, Dialoge& dialoge, QWidget* parent)
     connect(BtnPdf, &QPushButton::clicked, this, &TTextForm::BtnPdfClick);
     connect(BtnSchliessen, &QPushButton::clicked, this, &QWidget::close);
 
-    QSize groesse(720, 560);
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        groesse = groesse.boundedTo(s->availableGeometry().size() * 9 / 10);
-    resize(groesse);
+    // Centred on the screen and within it, whatever the screen's size.
+    QRect lage(0, 0, 720, 560);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect frei = s->availableGeometry();
+        lage.setSize(lage.size().boundedTo(frei.size() * 9 / 10));
+        lage.moveCenter(frei.center());
+    }
+    setGeometry(lage);
 }
 
 void TTextForm::Zeigen(const std::string& pfad) {
