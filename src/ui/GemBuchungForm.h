@@ -8,6 +8,7 @@
 // control also carries its name as objectName, so tests and styles can find it.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
+class QStatusBar;
 
 namespace gem {
 
@@ -126,6 +128,9 @@ class TGemBuchungForm : public QWidget {
     QPushButton* BtnUebersicht = nullptr;
     TUebersichtForm* Uebersicht();
 
+    // The line at the window's foot that confirms each booking in a few words.
+    QStatusBar* Statuszeile = nullptr;
+
   public slots:
     void Anzeige();
     void PageControl1Change();
@@ -186,6 +191,15 @@ class TGemBuchungForm : public QWidget {
     QWidget* Statusleiste();
     void SeiteHinzufuegen(QWidget* seite, const QString& titel);
     void TeilhaberListeZeigen(bool nurOffene);
+    // Fills the partner boxes from the partner files when the set of partners has changed;
+    // what is typed in a box stays.
+    void TeilhaberBoxenFuellen();
+    // A short confirmation in the status line; an empty text clears it.
+    void Melden(const QString& text);
+    // Runs the replay on a worker thread while this thread's event loop keeps the windows
+    // painted; the window's controls are closed to input and no window reaches the engine
+    // until it ends. The replay's error is raised here.
+    void AutobuchungLaufen(TGemeinhort& engine, const std::string& pfad);
     void DemokratFormZeigen();
     // Opens the partner named in CBTeilhaber for `arbeit` and closes it afterwards.
     void MitTeilhaber(const std::function<void(TGemeinhort&)>& arbeit);
@@ -199,6 +213,10 @@ class TGemBuchungForm : public QWidget {
     bool FGeschlossen = false;
     bool FTastenBeobachtet = false;
     TUebersichtForm* FUebersicht = nullptr;
+    QStringList FTeilhaberNamen;
+    bool FAutobuchungLaeuft = false;
+    // The window was asked to close during a replay; it closes once the replay has stopped.
+    bool FSchliessenNachAutobuchung = false;
 };
 
 }  // namespace gem
