@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,9 +58,14 @@ class Fortschritt {
     // zeilenGesamt: number of lines of the script.
     virtual void ZeigInfo(const std::string& monat, int zeile, int zeilenGesamt) = 0;
     virtual void Verbergen() = 0;
+    // Asked before every script line, on the replay's own thread (which may not be the one
+    // that shows the progress): true ends the replay there, between two lines, as if the
+    // script ended; every line before has taken effect.
+    virtual bool AnhaltenGewuenscht() { return false; }
     // A script line that the replay skipped without booking it: its number (1-based), its
     // text as a message shows it, and the reason as a German sentence. The files stay as
-    // they are; this only lets the user see what did not happen.
+    // they are; this only lets the user see what did not happen. Called on the replay's own
+    // thread, as AnhaltenGewuenscht.
     virtual void ZeileUebersprungen(int zeile, const std::string& zeilentext,
                                     const std::string& grund) {
         (void)zeile, (void)zeilentext, (void)grund;
@@ -210,6 +216,11 @@ class TGemeinhort {
 
     // --- Partner exit ---------------------------------------------------------------------
     void Austritt(const std::string& name);
+    // What Austritt would pay the partner out now (the latest capital share up to the booking
+    // month in whole cents, as the bank transfers it; 0 when none); empty when the name has
+    // no active partner file. Changes nothing; a share that is no possible amount raises
+    // DateiFehler naming file and key.
+    std::optional<Geld> Austrittsguthaben(const std::string& name);
     bool DateiUmbenennen(const std::string& alt, const std::string& neu);
 
     // --- Discarding the last month --------------------------------------------------------

@@ -51,9 +51,13 @@ void TGemBuchungForm::CBTeilhaberExit() {
                         [&](const std::string& k) { return e.GetAdressfeld(k); });
         });
     });
+    // A new name has just become a partner: every box offers it at once.
+    TeilhaberBoxenFuellen();
 }
 
 void TGemBuchungForm::BtnSpeichernClick() {
+    Melden({});
+    int gespeichert = 0;
     Dlg().Sicher([&] {
         MitTeilhaber([&](TGemeinhort& e) {
             const std::string tag = DatumZuTag(Heute());
@@ -63,10 +67,14 @@ void TGemBuchungForm::BtnSpeichernClick() {
                 // A value typed over a line break is joined into one line: stored values
                 // are single lines.
                 const std::string wert = MemoWert(MemAdresse, k);
-                if (!wert.empty()) e.SetAdressfeld(k, wert, tag);
+                if (!wert.empty() && e.SetAdressfeld(k, wert, tag)) ++gespeichert;
             }
         });
+        if (gespeichert > 0)
+            Melden(QString::fromUtf8("Adresse von %1 gespeichert")
+                       .arg(ui::Teilhabername(CBTeilhaber)));
     });
+    TeilhaberBoxenFuellen();
 }
 
 void TGemBuchungForm::MitTeilhaber(const std::function<void(TGemeinhort&)>& arbeit) {
