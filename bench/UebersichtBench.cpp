@@ -60,11 +60,8 @@ int main(int argc, char** argv) {
         PaktAufbauen(ordner, teilhaber, monate);
     }
     const std::vector<std::vector<std::string>> ansichten = {
-        {"teilhaber"},
-        {"teilhaber", "--json"},
-        {"monat"},
-        {"kontoauszug", "T0100"},
-        {"vorschau"},
+        {"teilhaber"},          {"teilhaber", "--json"}, {"monat"},
+        {"kontoauszug", "T0100"}, {"vorschau"},
         // The check of the books reads every file; it must also find the built pact sound.
         {"pruefen"},
     };

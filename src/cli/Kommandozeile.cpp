@@ -364,18 +364,11 @@ namespace cli {
 
 const std::vector<Befehl>& Befehle() {
     static const std::vector<Befehl> befehle = {
-        {"status",
-         "status",
-         "Buchungsmonat, Buchungszahlen, Kasse und Sozialanteil",
+        {"status", "status", "Buchungsmonat, Buchungszahlen, Kasse und Sozialanteil",
          "Zeigt Buchungsmonat, Eingangs- und Ausgangsbuchungen, Kassenbestand und\n"
          "Sozialanteil (als Anteil: 0,50 sind 50 %) des Pakts im Arbeitsverzeichnis.\n",
-         {},
-         0,
-         0,
-         false,
-         Status},
-        {"teilhaber",
-         "teilhaber [--offen] [--csv|--json]",
+         {}, 0, 0, false, Status},
+        {"teilhaber", "teilhaber [--offen] [--csv|--json]",
          "Teilhaber mit Einzahlung, Beitrag, Offen, Rechnungen, Auszahlungen des Monats",
          "Zeigt alle aktiven Teilhaber für den offenen Buchungsmonat: eingezahlt, Beitrag,\n"
          "was zum Beitrag fehlt, die offene Summe aus früheren Monaten, Rechnungen,\n"
@@ -385,39 +378,23 @@ const std::vector<Befehl>& Befehle() {
          "           Monats unter dem Beitrag; so zählt auch der Monatsabschluss)\n"
          "  --csv    als CSV (Semikolon, Dezimalkomma, Beträge genau)\n"
          "  --json   als JSON (Dezimalpunkt, Beträge genau in Euro)\n",
-         {"--offen", "--csv", "--json"},
-         0,
-         0,
-         false,
-         TeilhaberAnsicht},
-        {"monat",
-         "monat [--csv|--json]",
-         "Buchungen des offenen Monats nach Tagen",
+         {"--offen", "--csv", "--json"}, 0, 0, false, TeilhaberAnsicht},
+        {"monat", "monat [--csv|--json]", "Buchungen des offenen Monats nach Tagen",
          "Zeigt Kassenstand und Summen des offenen Buchungsmonats und seine Buchungen\n"
          "(Einzahlungen, Rechnungen, Auszahlungen mit Eigenanteil) nach Tagen, wie die\n"
          "Kassendatei sie verzeichnet.\n"
          "  --csv    als CSV (Semikolon, Dezimalkomma)\n"
          "  --json   als JSON\n",
-         {"--csv", "--json"},
-         0,
-         0,
-         false,
-         MonatAnsicht},
-        {"kontoauszug",
-         "kontoauszug NAME [--csv|--json]",
+         {"--csv", "--json"}, 0, 0, false, MonatAnsicht},
+        {"kontoauszug", "kontoauszug NAME [--csv|--json]",
          "Verlauf eines Teilhabers Monat für Monat",
          "Zeigt den Kontoauszug des Teilhabers NAME: Summen, Anschrift und Monat für Monat\n"
          "Einzahlungen, Rechnungen, Eigenanteile, Auszahlungen, Kapitalanteil und\n"
          "Adressänderungen. Auch für ausgetretene Teilhaber.\n"
          "  --csv    als CSV (Semikolon, Dezimalkomma)\n"
          "  --json   als JSON\n",
-         {"--csv", "--json"},
-         1,
-         1,
-         false,
-         KontoauszugAnsicht},
-        {"vorschau",
-         "vorschau [--csv|--json]",
+         {"--csv", "--json"}, 1, 1, false, KontoauszugAnsicht},
+        {"vorschau", "vorschau [--csv|--json]",
          "was ein Monatsabschluss jetzt täte, ohne etwas zu schreiben",
          "Zeigt, was der Abschluss des offenen Monats jetzt täte: Honorare, die Teilhaber,\n"
          "die nicht voll eingezahlt haben, mit dem Betrag, der in ihre offene Summe geht,\n"
@@ -426,106 +403,55 @@ const std::vector<Befehl>& Befehle() {
          "die Zahlen sind die des echten Abschlusses (er läuft auf einer Kopie im Speicher).\n"
          "  --csv    als CSV: jede Tabelle mit ihrem Titel, durch Leerzeilen getrennt\n"
          "  --json   als JSON\n",
-         {"--csv", "--json"},
-         0,
-         0,
-         false,
-         VorschauAnsicht},
-        {"einzahlen",
-         "einzahlen NAME [BETRAG] [--neu]",
+         {"--csv", "--json"}, 0, 0, false, VorschauAnsicht},
+        {"einzahlen", "einzahlen NAME [BETRAG] [--neu]",
          "bucht die Einzahlung eines Teilhabers (Standard: der Beitrag)",
          "Bucht die Einzahlung des Teilhabers NAME in den offenen Monat, ohne BETRAG den\n"
          "Monatsbeitrag, wie der Knopf „Einzahlen“. Der Name braucht mindestens 4 Zeichen.\n"
          "BETRAG deutsch geschrieben: 180, 12,50 oder 1.234,50.\n"
          "  --neu    einen Teilhaber ohne Datei aufnehmen (das Fenster fragt „Diesen\n"
          "           Teilhaber aufnehmen?“); ohne --neu wird er abgelehnt\n",
-         {"--neu"},
-         1,
-         2,
-         true,
-         Einzahlen},
-        {"rechnung",
-         "rechnung NAME BETRAG",
-         "bucht eine Rechnung eines Teilhabers",
+         {"--neu"}, 1, 2, true, Einzahlen},
+        {"rechnung", "rechnung NAME BETRAG", "bucht eine Rechnung eines Teilhabers",
          "Bucht eine Rechnung des Teilhabers NAME über BETRAG (deutsch geschrieben: 120,50)\n"
          "in den offenen Monat, wie der Knopf „Rechnung buchen“. Im ersten Monat des Pakts\n"
          "werden keine Rechnungen gebucht.\n",
-         {},
-         2,
-         2,
-         true,
-         RechnungBuchen},
-        {"auszahlen",
-         "auszahlen",
-         "zahlt alle Rechnungen des Monats aus",
+         {}, 2, 2, true, RechnungBuchen},
+        {"auszahlen", "auszahlen", "zahlt alle Rechnungen des Monats aus",
          "Zahlt alle Rechnungen des offenen Monats aus, wie der Knopf „alle Rechnungen des\n"
          "Monats auszahlen“.\n",
-         {},
-         0,
-         0,
-         true,
-         Auszahlen},
-        {"auszahlungen-verwerfen",
-         "auszahlungen-verwerfen",
+         {}, 0, 0, true, Auszahlen},
+        {"auszahlungen-verwerfen", "auszahlungen-verwerfen",
          "verwirft alle Auszahlungen des Monats",
          "Verwirft alle Auszahlungen des offenen Monats, wie der Knopf „alle Auszahlungen\n"
          "des Monats verwerfen“. Rechnungen und Einzahlungen bleiben.\n",
-         {},
-         0,
-         0,
-         true,
-         AuszahlungenVerwerfen},
-        {"abschluss",
-         "abschluss [--trotzdem]",
-         "schließt den offenen Monat ab",
+         {}, 0, 0, true, AuszahlungenVerwerfen},
+        {"abschluss", "abschluss [--trotzdem]", "schließt den offenen Monat ab",
          "Schließt den offenen Monat ab und eröffnet den folgenden, wie der Knopf „Monat\n"
          "abschließen“. Haben noch nicht alle Teilhaber eingezahlt, wird abgelehnt.\n"
          "Die Überweisungsliste wird geschrieben und gesichert, aber nicht geöffnet; ihr\n"
          "Dateiname wird ausgegeben.\n"
          "  --trotzdem  auch abschließen, wenn noch nicht alle eingezahlt haben (die zweite\n"
          "              Frage des Fensters)\n",
-         {"--trotzdem"},
-         0,
-         0,
-         true,
-         Abschluss},
-        {"austritt",
-         "austritt NAME",
-         "der Teilhaber tritt aus (Endrechnung)",
+         {"--trotzdem"}, 0, 0, true, Abschluss},
+        {"austritt", "austritt NAME", "der Teilhaber tritt aus (Endrechnung)",
          "Der Teilhaber NAME tritt aus, wie mit dem Knopf „Endrechnung“: sein Austrittsmonat\n"
          "und der ihm zustehende Betrag werden in seine Datei geschrieben, die dann\n"
          "X_NAME.gem heißt.\n",
-         {},
-         1,
-         1,
-         true,
-         Austreten},
-        {"verwerfen",
-         "verwerfen",
-         "verwirft den offenen Monat und öffnet den vorigen",
+         {}, 1, 1, true, Austreten},
+        {"verwerfen", "verwerfen", "verwirft den offenen Monat und öffnet den vorigen",
          "Verwirft den offenen Monat und öffnet den vorigen wieder, wie der Knopf „letzten\n"
          "Monat verwerfen“.\n",
-         {},
-         0,
-         0,
-         true,
-         Verwerfen},
-        {"adresse",
-         "adresse NAME FELD=WERT...",
-         "speichert Adressfelder eines Teilhabers",
+         {}, 0, 0, true, Verwerfen},
+        {"adresse", "adresse NAME FELD=WERT...", "speichert Adressfelder eines Teilhabers",
          "Speichert Adressfelder des Teilhabers NAME, wie „speichern“ auf der Seite\n"
          "„Teilhaber“: jedes FELD=WERT setzt ein Feld (zum Beispiel Stadt=Bonn\n"
          "\"Straße=Am Markt\"); der bisherige Wert bleibt unter dem Tag der Änderung erhalten.\n"
          "Ein leerer WERT lässt das Feld, wie es ist.\n"
          "  --neu    einen Teilhaber ohne Datei anlegen (das Fenster legt ihn an, sobald der\n"
          "           Name eingetragen ist); ohne --neu wird er abgelehnt\n",
-         {"--neu"},
-         2,
-         SIZE_MAX,
-         true,
-         Adresse},
-        {"vertrag",
-         "vertrag [FELD=WERT...]",
+         {"--neu"}, 2, SIZE_MAX, true, Adresse},
+        {"vertrag", "vertrag [FELD=WERT...]",
          "legt den Pakt an oder trägt einen Ergänzungsvertrag ein",
          "Ohne Pakt im Arbeitsverzeichnis legt vertrag den Pakt an (Startmonat: der Monat\n"
          "von heute), sonst trägt er einen Ergänzungsvertrag ein, wie der Vertragsdialog.\n"
@@ -534,14 +460,8 @@ const std::vector<Befehl>& Befehle() {
          "  Sozialanteil=0,5 (nur beim Anlegen; 0,5 sind 50 %)  Daempfung=0,65\n"
          "  Grundsicherung=3000  LimitVirtSumme=-300\n"
          "  Anwalt.FELD=WERT  Angabe zum Treuhänder, zum Beispiel Anwalt.Name=Meier\n",
-         {},
-         0,
-         SIZE_MAX,
-         true,
-         Vertrag},
-        {"replay",
-         "replay SKRIPT",
-         "spielt ein Autobuchungsskript ab",
+         {}, 0, SIZE_MAX, true, Vertrag},
+        {"replay", "replay SKRIPT", "spielt ein Autobuchungsskript ab",
          "Spielt das Autobuchungsskript SKRIPT (Windows-1252, meist *.aut) mit allen\n"
          "Satzarten ab: NeuPakt, Vertrag, Datum, Kaeufer, Einzahlg, Rechnung, Monatsab und\n"
          "StoreSim. Jeder abgeschlossene Monat wird gemeldet; am Terminal in einer\n"
@@ -556,14 +476,8 @@ const std::vector<Befehl>& Befehle() {
          "ein eigenes, leeres Arbeitsverzeichnis kopieren und dort abspielen. Bei einem\n"
          "Fehler nennt die Meldung die Skriptzeile mit Nummer und Text; alle Zeilen davor\n"
          "sind ausgeführt.\n",
-         {},
-         1,
-         1,
-         true,
-         Replay},
-        {"pruefen",
-         "pruefen",
-         "prüft die Bücher, ohne etwas zu ändern",
+         {}, 1, 1, true, Replay},
+        {"pruefen", "pruefen", "prüft die Bücher, ohne etwas zu ändern",
          "Prüft die Bücher des Arbeitsverzeichnisses und ändert dabei nichts: ob jede\n"
          "Datendatei lesbar ist und aus Abschnitten und Einträgen besteht; ob die Werte, mit\n"
          "denen gebucht wird, da und mögliche Beträge sind; ob Monatsverlauf der Hauptdatei\n"
@@ -574,11 +488,7 @@ const std::vector<Befehl>& Befehle() {
          "Buchung unvollendet („.gemeinhort.commit“) oder eine temporäre Datei (*.tmp)\n"
          "übrig ist. Jeder Befund steht in einer Zeile und nennt Datei und Schlüssel.\n"
          "Rückgabewert 0, wenn die Bücher in Ordnung sind, 1 bei Befunden.\n",
-         {},
-         0,
-         0,
-         false,
-         Pruefen},
+         {}, 0, 0, false, Pruefen},
     };
     return befehle;
 }
