@@ -37,7 +37,7 @@ std::string Befundmeldung(const std::vector<std::string>& befunde, const std::st
 }
 
 void BefundeAblehnen(const std::vector<std::string>& befunde, const std::string& folge) {
-    if (!befunde.empty()) throw DateiFehler(Befundmeldung(befunde, folge));
+    if (!befunde.empty()) throw BeschaedigtFehler(Befundmeldung(befunde, folge));
 }
 
 int Zeichenzahl(const std::string& utf8) {

@@ -96,7 +96,7 @@ std::optional<Geld> TGemeinhort::Austrittsguthaben(const std::string& name) {
     t.Verwerfen();
     if (schluessel.empty()) return 0;
     if (!IstGueltigerWert(anteil))
-        throw DateiFehler("Die Datei „" + datei + "“ ist beschädigt: der Wert „" + schluessel +
+        throw BeschaedigtFehler("Die Datei „" + datei + "“ ist beschädigt: der Wert „" + schluessel +
                           "“ im Abschnitt „Kapitalanteil“ ist kein möglicher Betrag. Der "
                           "Austritt von „" + name + "“ wurde nicht gebucht.");
     // The transfers list tells the bank to pay the amount due in whole cents; the cash box

@@ -44,8 +44,16 @@ std::string BetragText(Geld betrag);
 // The findings of a damage check (files' BuchungswertePruefen) as one message, followed by
 // `folge`, which says what was not done; empty without findings.
 std::string Befundmeldung(const std::vector<std::string>& befunde, const std::string& folge);
-// Raises DateiFehler with that message when there are findings: a value that is missing or
-// beyond any amount must not be carried into a booking.
+// A file whose values a booking would compute with is damaged. A DateiFehler, so every
+// caller that reports file errors reports it; an operation that turns file errors into a
+// plain failure lets this one through, since its message names what to mend.
+class BeschaedigtFehler : public DateiFehler {
+  public:
+    using DateiFehler::DateiFehler;
+};
+
+// Raises BeschaedigtFehler with that message when there are findings: a value that is
+// missing or beyond any amount must not be carried into a booking.
 void BefundeAblehnen(const std::vector<std::string>& befunde, const std::string& folge);
 
 // Number of characters (not bytes) of a UTF-8 text.
