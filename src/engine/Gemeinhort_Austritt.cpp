@@ -96,9 +96,11 @@ std::optional<Geld> TGemeinhort::Austrittsguthaben(const std::string& name) {
     t.Verwerfen();
     if (schluessel.empty()) return 0;
     if (!IstGueltigerWert(anteil))
-        throw BeschaedigtFehler("Die Datei „" + datei + "“ ist beschädigt: der Wert „" + schluessel +
-                          "“ im Abschnitt „Kapitalanteil“ ist kein möglicher Betrag. Der "
-                          "Austritt von „" + name + "“ wurde nicht gebucht.");
+        throw BeschaedigtFehler("Die Datei „" + datei + "“ ist beschädigt: der Wert „" +
+                                schluessel +
+                                "“ im Abschnitt „Kapitalanteil“ ist kein möglicher Betrag. Der "
+                                "Austritt von „" +
+                                name + "“ wurde nicht gebucht.");
     // The transfers list tells the bank to pay the amount due in whole cents; the cash box
     // pays exactly that, so books and bank agree.
     return AufCentGerundet(GeldAusEuro(static_cast<long double>(anteil)));
