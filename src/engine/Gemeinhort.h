@@ -201,6 +201,26 @@ class TGemeinhort {
     void TransfersAnzeigen();
     void Sicherung(const std::string& monat);
 
+    // --- Bank details and SEPA files --------------------------------------------------------
+    // The fields of the pact's bank details, in the order the window shows them.
+    static std::vector<std::string> BankverbindungFelder();
+    std::string GetBankverbindung(const std::string& feld) const;
+    // Checks the value and writes "A_Bankverbindung.gem" at once (created by the first
+    // value); an empty value removes the field. Throws with a German message for an unknown
+    // field or a wrong IBAN, BIC or creditor identifier; nothing changes then.
+    void SetBankverbindung(const std::string& feld, const std::string& wert);
+    // The stored form of an address field's value; throws with a German message for a wrong
+    // IBAN, BIC, mandate reference or mandate date. SetAdressfeld applies it too; a caller
+    // that stores several fields checks them all first, so none is stored when one is wrong.
+    static std::string AdressfeldPruefen(const std::string& feld, const std::string& wert);
+    // What the last close has to say about its SEPA credit transfer file (not written, or
+    // payees left out); empty when the file holds every transfer of "Transfers.tra".
+    const std::string& GetBankHinweis() const { return FBankHinweis; }
+    // Writes "Lastschriften" + monat + ".xml" with one direct debit per partner with a mandate
+    // whose deposits of the month fall short of the contribution. Returns the file name,
+    // empty when none was written; `hinweis` names partners left out and why.
+    std::string Lastschriften(const std::string& monat, std::string& hinweis);
+
     // --- Partner exit ---------------------------------------------------------------------
     void Austritt(const std::string& name);
     bool DateiUmbenennen(const std::string& alt, const std::string& neu);
@@ -230,6 +250,22 @@ class TGemeinhort {
     // Appends one line to the open month's journal; nothing while no journal is open.
     void Protokoll(const std::string& zeile);
 
+    // One transfer of the transfers list, with the payee's bank details as the partner file
+    // holds them (empty for the trustee's fees, whose account is in the bank details file).
+    struct Zahlungsposten {
+        std::string Art;
+        std::string Teilhaber;
+        Geld Betrag = 0;
+        std::string Iban;
+        std::string Bic;
+        std::string Inhaber;
+    };
+    // Writes the lines of one transfer block and notes the transfer for the SEPA file.
+    void TransferBlock(std::vector<std::string>& zeilen, const std::string& bezeichnung,
+                       const std::string& art, Geld betrag, const TTeilhaber* teilhaber);
+    // The SEPA credit transfer file of the transfers just listed; sets FBankHinweis.
+    void UeberweisungenSchreiben(const std::string& monat);
+
     Dateisystem& FFs;
     const Uhr& FUhr;
     Starter& FStarter;
@@ -247,6 +283,9 @@ class TGemeinhort {
     bool FAutomatik = false;
     // Script path of the running replay, for SimulationSichern.
     std::string FSkriptPfad;
+    // The transfers of the list being written, and what the close says about its SEPA file.
+    std::vector<Zahlungsposten> FZahlungen;
+    std::string FBankHinweis;
 };
 
 }  // namespace gem
