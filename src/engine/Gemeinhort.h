@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundations/Geld.h"
@@ -205,10 +206,10 @@ class TGemeinhort {
     // The fields of the pact's bank details, in the order the window shows them.
     static std::vector<std::string> BankverbindungFelder();
     std::string GetBankverbindung(const std::string& feld) const;
-    // Checks the value and writes "A_Bankverbindung.gem" at once (created by the first
-    // value); an empty value removes the field. Throws with a German message for an unknown
+    // Checks every value, then writes "A_Bankverbindung.gem" at once (created by the first
+    // value); an empty value removes its field. Throws with a German message for an unknown
     // field or a wrong IBAN, BIC or creditor identifier; nothing changes then.
-    void SetBankverbindung(const std::string& feld, const std::string& wert);
+    void SetBankverbindung(const std::vector<std::pair<std::string, std::string>>& felder);
     // The stored form of an address field's value; throws with a German message for a wrong
     // IBAN, BIC, mandate reference or mandate date. SetAdressfeld applies it too; a caller
     // that stores several fields checks them all first, so none is stored when one is wrong.
@@ -216,10 +217,17 @@ class TGemeinhort {
     // What the last close has to say about its SEPA credit transfer file (not written, or
     // payees left out); empty when the file holds every transfer of "Transfers.tra".
     const std::string& GetBankHinweis() const { return FBankHinweis; }
+    struct Lastschriftlauf {
+        std::string Datei;  // empty when no file was written
+        int Anzahl = 0;
+        Geld Summe = 0;
+        std::string Hinweis;  // partners with a mandate left out, and why
+    };
     // Writes "Lastschriften" + monat + ".xml" with one direct debit per partner with a mandate
-    // whose deposits of the month fall short of the contribution. Returns the file name,
-    // empty when none was written; `hinweis` names partners left out and why.
-    std::string Lastschriften(const std::string& monat, std::string& hinweis);
+    // whose deposits of the month fall short of the contribution. Throws with a German
+    // message when the pact's account or creditor identifier is missing or the month key is
+    // wrong.
+    Lastschriftlauf Lastschriften(const std::string& monat);
 
     // --- Partner exit ---------------------------------------------------------------------
     void Austritt(const std::string& name);

@@ -98,10 +98,11 @@ std::string TGemeinhort::GetBankverbindung(const std::string& feld) const {
     return wert;
 }
 
-void TGemeinhort::SetBankverbindung(const std::string& feld, const std::string& wert) {
+void TGemeinhort::SetBankverbindung(
+    const std::vector<std::pair<std::string, std::string>>& felder) {
     TBankverbindung bank(FFs);
     try {
-        bank.SetFeld(feld, wert);
+        for (const auto& [feld, wert] : felder) bank.SetFeld(feld, wert);
         bank.UpdateFile();
     } catch (...) {
         bank.Verwerfen();
@@ -180,8 +181,9 @@ void TGemeinhort::UeberweisungenSchreiben(const std::string& monat) {
                        "überweisen: " + Auflistung(fehlend) + ".";
 }
 
-std::string TGemeinhort::Lastschriften(const std::string& monat, std::string& hinweis) {
-    hinweis.clear();
+TGemeinhort::Lastschriftlauf TGemeinhort::Lastschriften(const std::string& monat) {
+    Lastschriftlauf lauf;
+    std::string& hinweis = lauf.Hinweis;
     if (!PaktExistiert()) throw DateiFehler("Im Arbeitsverzeichnis ist kein Pakt angelegt.");
     TBankverbindung bank(FFs);
     SepaKonto pakt = bank.GetPaktKonto();
@@ -233,7 +235,7 @@ std::string TGemeinhort::Lastschriften(const std::string& monat, std::string& hi
     if (posten.empty()) {
         hinweis = "Keine Lastschriftdatei geschrieben: kein Teilhaber mit Mandat hat im Monat " +
                   monat + " einen offenen Beitrag." + (hinweis.empty() ? "" : " " + hinweis);
-        return "";
+        return lauf;
     }
     SepaKopf kopf;
     kopf.Erstellt = FUhr.Jetzt();
@@ -241,9 +243,11 @@ std::string TGemeinhort::Lastschriften(const std::string& monat, std::string& hi
     // Recurring core debits reach the bank at least one working day before they fall due;
     // two leave room for an upload late in the day.
     kopf.Termin = Bankarbeitstag(FUhr.Heute(), 2);
-    const std::string datei = LastschriftDatei(monat);
-    FFs.Ersetzen(datei, LastschriftenXml(kopf, pakt, glaeubigerId, posten));
-    return datei;
+    lauf.Datei = LastschriftDatei(monat);
+    FFs.Ersetzen(lauf.Datei, LastschriftenXml(kopf, pakt, glaeubigerId, posten));
+    lauf.Anzahl = static_cast<int>(posten.size());
+    for (const SepaLastschrift& l : posten) lauf.Summe += l.Cent * 100;
+    return lauf;
 }
 
 }  // namespace gem

@@ -29,6 +29,7 @@ class QStackedWidget;
 namespace gem {
 
 class Programm;
+class TBankverbindungForm;
 
 class TGemBuchungForm : public QWidget {
     Q_OBJECT
@@ -93,6 +94,8 @@ class TGemBuchungForm : public QWidget {
 
     // "Monatsabschluß"
     QPushButton* Button2 = nullptr;
+    QPushButton* BtnBankverbindung = nullptr;
+    QPushButton* BtnLastschriften = nullptr;
 
     // "Austritt"
     QComboBox* CBTeilAustritt = nullptr;
@@ -144,6 +147,9 @@ class TGemBuchungForm : public QWidget {
     void BtnVertragClick();
     void BtnTeilListeClick();
     void BtnTeilListeOffenClick();
+    // Bank files
+    void BtnBankverbindungClick();
+    void BtnLastschriftenClick();
 
     // Partner addresses
     void InitMemos();
@@ -191,6 +197,7 @@ class TGemBuchungForm : public QWidget {
     Programm& FP;
     QStackedWidget* FSeiten = nullptr;
     QButtonGroup* FReiter = nullptr;
+    TBankverbindungForm* FBankForm = nullptr;
     bool FGeschlossen = false;
     bool FTastenBeobachtet = false;
 };

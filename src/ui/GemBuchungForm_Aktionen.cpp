@@ -8,6 +8,7 @@
 
 #include "foundations/GemAlgorithmen.h"
 #include "platform/TextFormen.h"
+#include "ui/BankverbindungForm.h"
 #include "ui/GemBuchungForm.h"
 #include "ui/GemBuchungForm_internal.h"
 #include "ui/Programm.h"
@@ -117,10 +118,13 @@ void TGemBuchungForm::BtnMonatsendeClick() {
     Dlg().Sicher([&] {
         TGemeinhort* e = Engine();
         if (!e || !Dlg().Frage("Diesen Monat abschließen?", "Monatsabschluß")) return;
-        if (!e->Monatsabschluss(e->GetBuchungsmonat(), false, Heute())) return;
-        if (Dlg().Frage("Es haben noch nicht alle Teilhaber eingezahlt, trotzdem abschließen?",
+        bool abgeschlossen = !e->Monatsabschluss(e->GetBuchungsmonat(), false, Heute());
+        if (!abgeschlossen &&
+            Dlg().Frage("Es haben noch nicht alle Teilhaber eingezahlt, trotzdem abschließen?",
                         "Monatsabschluß"))
-            e->Monatsabschluss(e->GetBuchungsmonat(), true, Heute());
+            abgeschlossen = !e->Monatsabschluss(e->GetBuchungsmonat(), true, Heute());
+        // No bank file, or payees left out of it: those transfers are made by hand.
+        if (abgeschlossen && !e->GetBankHinweis().empty()) Dlg().Nachricht(e->GetBankHinweis());
     });
     Anzeige();
 }
@@ -173,6 +177,35 @@ void TGemBuchungForm::TeilhaberListeZeigen(bool nurOffene) {
         // A list that could not be written is not opened: the error ends the action.
         const std::string datei = e->TeilhaberListeDateiSchreiben(nurOffene);
         FP.Doku.Starten("start " + datei);
+    });
+}
+
+}  // namespace gem
+
+namespace gem {
+
+void TGemBuchungForm::BtnBankverbindungClick() {
+    if (!FBankForm) FBankForm = new TBankverbindungForm(FP, this);
+    FBankForm->open();
+}
+
+void TGemBuchungForm::BtnLastschriftenClick() {
+    Dlg().Sicher([&] {
+        TGemeinhort* e = Engine();
+        if (!e || !e->KasseOffen()) return;
+        const TGemeinhort::Lastschriftlauf lauf = e->Lastschriften(e->GetBuchungsmonat());
+        if (lauf.Datei.empty()) {
+            Dlg().Nachricht(lauf.Hinweis);
+            return;
+        }
+        std::string text = "Die Lastschriftdatei „" + lauf.Datei + "“ ist geschrieben: " +
+                           std::to_string(lauf.Anzahl) +
+                           (lauf.Anzahl == 1 ? " Lastschrift über " : " Lastschriften über ") +
+                           WaehrungText(static_cast<long double>(lauf.Summe) / GeldProEuro) +
+                           ". Sie liegt im Arbeitsverzeichnis und wird im Online-Banking als "
+                           "SEPA-Sammellastschrift hochgeladen.";
+        if (!lauf.Hinweis.empty()) text += "\n\n" + lauf.Hinweis;
+        Dlg().Nachricht(text);
     });
 }
 

@@ -31,8 +31,7 @@ class BankTest : public MonatsFixture {
         TextdateiSchreiben(Posix, name, {inhalt});
     }
     void PaktKonto() {
-        G().SetBankverbindung("Kontoinhaber", "Gemeinhort Köln");
-        G().SetBankverbindung("IBAN", PaktIban);
+        G().SetBankverbindung({{"Kontoinhaber", "Gemeinhort Köln"}, {"IBAN", PaktIban}});
     }
     void Adresse(const std::string& name, const std::vector<std::pair<std::string, std::string>>& felder) {
         ASSERT_TRUE(G().TeilhaberOeffnen(name));
@@ -57,8 +56,8 @@ class BankTest : public MonatsFixture {
 
 TEST_F(BankTest, UeberweisungenStimmenMitDerListeUeberein) {
     PaktKonto();
-    G().SetBankverbindung("Anwalt-IBAN", IbanC);
-    G().SetBankverbindung("Anwalt-Kontoinhaber", "Dr. Jürgen Recht");
+    G().SetBankverbindung({{"Anwalt-IBAN", IbanC}});
+    G().SetBankverbindung({{"Anwalt-Kontoinhaber", "Dr. Jürgen Recht"}});
     Datei("A_Anwaltshonorare.gem", "[Honorare200606]\r\nHonorare gesamt=12");
     Datei("T_Bert.gem", "[Auszahlungen]\r\n200606_1=1000\r\n200606_2=234,56\r\n"
                         "[Adresse]\r\nName=Bert Brösel\r\nIBAN=" + IbanA);
@@ -124,12 +123,14 @@ TEST_F(BankTest, FalscheIbanWirdAbgelehntUndNichtsGeaendert) {
     G().TeilhaberSchliessen();
     EXPECT_EQ(Roh("T_Mueller_Hans.gem"), vorher);
 
-    EXPECT_THROW(G().SetBankverbindung("IBAN", "DE89370400440532013001"), std::invalid_argument);
-    EXPECT_THROW(G().SetBankverbindung("Konto", "1"), std::invalid_argument);
+    // One wrong value keeps the others out too.
+    EXPECT_THROW(G().SetBankverbindung({{"Kontoinhaber", "Pakt"}, {"IBAN", "DE89370400440532013001"}}),
+                 std::invalid_argument);
+    EXPECT_THROW(G().SetBankverbindung({{"Konto", "1"}}), std::invalid_argument);
     EXPECT_FALSE(Existiert("A_Bankverbindung.gem"));
-    G().SetBankverbindung("gläubiger-id", "de98zzz09999999999");
+    G().SetBankverbindung({{"gläubiger-id", "de98zzz09999999999"}});
     EXPECT_EQ(G().GetBankverbindung("Gläubiger-ID"), "DE98ZZZ09999999999");
-    G().SetBankverbindung("Gläubiger-ID", "");
+    G().SetBankverbindung({{"Gläubiger-ID", ""}});
     EXPECT_EQ(G().GetBankverbindung("Gläubiger-ID"), "");
 }
 
@@ -150,7 +151,7 @@ TEST_F(BankTest, KurzbeispielJuliMitIbans) {
 
     G().Autobuchung(Verz / "teil1.aut", 31);
     PaktKonto();
-    G().SetBankverbindung("Anwalt-IBAN", IbanC);
+    G().SetBankverbindung({{"Anwalt-IBAN", IbanC}});
     Adresse("Mueller_Hans", {{"IBAN", IbanA}});
     Adresse("Schmidt_Anna", {{"IBAN", IbanB}, {"Kontoinhaber", "Anna Schmidt"}});
     Adresse("Meier_Karl", {{"IBAN", IbanC}});
@@ -178,7 +179,7 @@ TEST_F(BankTest, KurzbeispielJuliMitIbans) {
 TEST_F(BankTest, AbschlussDerScheitertNimmtDieBankdateiZurueck) {
     StandardPakt();
     PaktKonto();
-    G().SetBankverbindung("Anwalt-IBAN", IbanC);  // the fee of the one deposit
+    G().SetBankverbindung({{"Anwalt-IBAN", IbanC}});  // the fee of the one deposit
     Einzahlen("Mueller_Hans", 180);
     EinmalFehler("Ersetzen", "T633786A.BAT");  // after the bank file
     EXPECT_THROW(G().Monatsabschluss("200606", true, Zeit.Heute()), std::runtime_error);
@@ -193,17 +194,19 @@ TEST_F(BankTest, LastschriftenFuerOffeneBeitraegeMitMandat) {
     Einzahlen("Schmidt_Anna", 180);
     Einzahlen("Meier_Karl", 0.01);
     Einzahlen("Ohne_Mandat", 10);
-    std::string hinweis;
-    EXPECT_THROW(G().Lastschriften("200606", hinweis), std::invalid_argument);  // no creditor id
+    EXPECT_THROW(G().Lastschriften("200606"), std::invalid_argument);  // no creditor id
     PaktKonto();
-    G().SetBankverbindung("Gläubiger-ID", "DE98ZZZ09999999999");
+    G().SetBankverbindung({{"Gläubiger-ID", "DE98ZZZ09999999999"}});
     Adresse("Mueller_Hans", {{"IBAN", IbanA}, {"Mandatsreferenz", "GH-1"}, {"Mandatsdatum", "1.6.2006"}});
     Adresse("Schmidt_Anna", {{"IBAN", IbanB}, {"Mandatsreferenz", "GH-2"}, {"Mandatsdatum", "01.06.2006"}});
     Adresse("Meier_Karl", {{"Mandatsreferenz", "GH-3"}, {"Mandatsdatum", "01.06.2006"}});
     Adresse("Ohne_Mandat", {{"IBAN", IbanC}});
 
-    EXPECT_EQ(G().Lastschriften("200606", hinweis), "Lastschriften200606.xml");
-    EXPECT_EQ(hinweis, "Ohne Lastschrift (Mandat unvollständig): Meier_Karl (179,99 €, keine IBAN).");
+    const auto lauf = G().Lastschriften("200606");
+    EXPECT_EQ(lauf.Datei, "Lastschriften200606.xml");
+    EXPECT_EQ(lauf.Anzahl, 1);
+    EXPECT_EQ(lauf.Summe, Euro(80));
+    EXPECT_EQ(lauf.Hinweis, "Ohne Lastschrift (Mandat unvollständig): Meier_Karl (179,99 €, keine IBAN).");
     const XmlDokument x = Xml("Lastschriften200606.xml");
     ASSERT_TRUE(x.Wohlgeformt());
     EXPECT_THAT(x.Texte("//p:DrctDbtTxInf/p:InstdAmt"), ElementsAre("80.00"));
@@ -214,8 +217,8 @@ TEST_F(BankTest, LastschriftenFuerOffeneBeitraegeMitMandat) {
     // Monday 19.06.2006 plus two bank working days.
     EXPECT_EQ(x.Text("//p:ReqdColltnDt"), "2006-06-21");
 
-    EXPECT_THROW(G().Lastschriften("2006-6", hinweis), std::invalid_argument);
-    EXPECT_EQ(G().Lastschriften("200605", hinweis), "Lastschriften200605.xml");
+    EXPECT_THROW(G().Lastschriften("2006-6"), std::invalid_argument);
+    EXPECT_EQ(G().Lastschriften("200605").Summe, Euro(360));
     EXPECT_THAT(x.Texte("//p:Dbtr/p:Nm"), ElementsAre("Mueller Hans"));
 }
 
