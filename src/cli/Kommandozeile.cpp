@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/Bank.h"
 #include "engine/Gemeinhort.h"
 #include "platform/Dateisystem.h"
 #include "platform/Festkomma.h"
@@ -30,6 +31,8 @@ const char* const Hilfe =
     "Aufruf:\n"
     "  gemeinhort-cli [--dir VERZEICHNIS] [--heute TT.MM.JJJJ] replay SKRIPT\n"
     "  gemeinhort-cli [--dir VERZEICHNIS] status\n"
+    "  gemeinhort-cli [--dir VERZEICHNIS] bankverbindung [FELD=WERT...]\n"
+    "  gemeinhort-cli [--dir VERZEICHNIS] [--heute TT.MM.JJJJ] lastschrift [MONAT]\n"
     "  gemeinhort-cli --help\n"
     "\n"
     "Befehle:\n"
@@ -47,6 +50,10 @@ const char* const Hilfe =
     "  status         Zeigt Buchungsmonat, Eingangs- und Ausgangsbuchungen, Kassenbestand\n"
     "                 und Sozialanteil (als Anteil: 0,50 sind 50 %) des Pakts im\n"
     "                 Arbeitsverzeichnis.\n"
+    "  bankverbindung [FELD=WERT...]\n"
+    "                 Bankverbindung des Pakts und des Anwalts zeigen oder setzen.\n"
+    "  lastschrift [MONAT]\n"
+    "                 SEPA-Lastschriften der offenen Beiträge des Monats schreiben.\n"
     "\n"
     "Optionen:\n"
     "  --dir VERZEICHNIS   Arbeitsverzeichnis mit den Daten des Pakts (Standard: das\n"
@@ -64,6 +71,7 @@ struct Aufruf {
     std::optional<DatumZeit> Heute;
     std::string Befehl;
     std::string Skript;
+    std::vector<std::string> Argumente;
     bool Hilfe = false;
 };
 
@@ -91,8 +99,13 @@ Aufruf AufrufLesen(const std::vector<std::string>& argumente) {
                 throw AufrufFehler("„" + text +
                                    "“ ist kein gültiges Datum für --heute (erwartet "
                                    "wird TT.MM.JJJJ).");
-        } else if (a.Befehl.empty() && (arg == "replay" || arg == "status")) {
+        } else if (a.Befehl.empty() && (arg == "replay" || arg == "status" ||
+                                        arg == "bankverbindung" || arg == "lastschrift")) {
             a.Befehl = arg;
+        } else if ((a.Befehl == "bankverbindung" ||
+                    (a.Befehl == "lastschrift" && a.Argumente.empty())) &&
+                   !arg.empty() && arg[0] != '-') {
+            a.Argumente.push_back(arg);
         } else if (a.Befehl == "replay" && a.Skript.empty() && !arg.empty() && arg[0] != '-') {
             a.Skript = arg;
         } else {
@@ -254,6 +267,16 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
             uhr = std::make_unique<SystemUhr>();
 
         if (a.Befehl == "replay") return Replay(a, fs, *uhr, aus, terminal);
+        if (a.Befehl == "bankverbindung" || a.Befehl == "lastschrift") {
+            NativerStarter starter(fs);
+            TGemeinhort engine(fs, *uhr, starter);
+            if (engine.PaktExistiert()) engine.MonatAnsehen();
+            const int ergebnis = a.Befehl == "bankverbindung"
+                                     ? cli::Bankverbindung(engine, a.Argumente, aus)
+                                     : cli::Lastschrift(engine, a.Argumente, aus, fehler);
+            engine.Freigeben();
+            return ergebnis;
+        }
         return Status(fs, *uhr, aus);
     } catch (const std::exception& e) {
         aus << std::flush;
