@@ -18,10 +18,6 @@ namespace gem {
 
 namespace {
 
-std::string UeberweisungDatei(const std::string& monat) {
-    return "Transfers" + monat + ".xml";
-}
-
 std::string LastschriftDatei(const std::string& monat) {
     return "Lastschriften" + monat + ".xml";
 }
@@ -35,9 +31,7 @@ std::string LesbarerName(const std::string& teilhaber) {
 }
 
 std::string EuroText(Geld betrag) {
-    std::string text = CentText(CentAusGeld(betrag));
-    text[text.size() - 3] = ',';
-    return text + " €";
+    return CentKommaText(betrag) + " €";
 }
 
 // Why an account cannot go into a SEPA file; empty when it can. A German IBAN finds its

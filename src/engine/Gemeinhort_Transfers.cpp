@@ -19,14 +19,6 @@ namespace {
 const std::string AnwaltDatei = "A_Anwaltshonorare.gem";
 const std::string TransferDatei = "Transfers.tra";
 
-// Fixed point with exactly two decimals and a decimal comma, no thousands separator; the
-// cents as the bank files have them.
-std::string ZweiStellen(Geld betrag) {
-    std::string text = CentText(CentAusGeld(betrag));
-    text[text.size() - 3] = ',';
-    return text;
-}
-
 }  // namespace
 
 void TGemeinhort::TransfersErzeugen(const std::string& monat, const DatumZeit& datum) {
@@ -46,7 +38,7 @@ void TGemeinhort::TransfersErzeugen(const std::string& monat, const DatumZeit& d
 
 void TGemeinhort::TransferBlock(std::vector<std::string>& zeilen, const std::string& bezeichnung,
                                 const std::string& art, Geld betrag, const TTeilhaber* teilhaber) {
-    zeilen.push_back(bezeichnung + ZweiStellen(betrag));
+    zeilen.push_back(bezeichnung + CentKommaText(betrag));
     zeilen.push_back("hier KTO, BLZ und Bank");
     zeilen.push_back("");
     Zahlungsposten p;

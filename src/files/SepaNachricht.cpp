@@ -58,7 +58,11 @@ class Xml {
         Einruecken();
         FText += "<" + name + attribute + ">" + Maskiert(wert) + "</" + name + ">\n";
     }
-    std::string Fertig() { return std::move(FText); }
+    // Closes every element still open and hands out the document.
+    std::string Fertig() {
+        while (!FOffen.empty()) Zu();
+        return std::move(FText);
+    }
 
   private:
     void Einruecken() { FText.append(2 * FOffen.size(), ' '); }
@@ -66,8 +70,14 @@ class Xml {
     std::vector<std::string> FOffen;
 };
 
-void Kopf(Xml& x, const SepaKopf& kopf, std::size_t anzahl, std::int64_t summe,
-          const std::string& name) {
+// Document, group header and the one payment group up to its service level; the payment
+// type information is left open for what the message adds to it.
+void Beginn(Xml& x, const char* nachricht, const char* wurzel, const SepaKopf& kopf,
+            std::size_t anzahl, std::int64_t summe, const std::string& name,
+            const char* methode) {
+    x.Auf("Document", std::string(" xmlns=\"urn:iso:std:iso:20022:tech:xsd:") + nachricht +
+                          "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
+    x.Auf(wurzel);
     x.Auf("GrpHdr");
     x.Wert("MsgId", SepaText(kopf.NachrichtId, IdLaenge));
     x.Wert("CreDtTm", Iso(kopf.Erstellt, true));
@@ -76,6 +86,15 @@ void Kopf(Xml& x, const SepaKopf& kopf, std::size_t anzahl, std::int64_t summe,
     x.Auf("InitgPty");
     x.Wert("Nm", SepaText(name, NameLaenge));
     x.Zu();
+    x.Zu();
+    x.Auf("PmtInf");
+    x.Wert("PmtInfId", SepaText(kopf.NachrichtId + "-1", IdLaenge));
+    x.Wert("PmtMtd", methode);
+    x.Wert("NbOfTxs", std::to_string(anzahl));
+    x.Wert("CtrlSum", CentText(summe));
+    x.Auf("PmtTpInf");
+    x.Auf("SvcLvl");
+    x.Wert("Cd", "SEPA");
     x.Zu();
 }
 
@@ -135,19 +154,8 @@ std::string UeberweisungenXml(const SepaKopf& kopf, const SepaKonto& auftraggebe
                               const std::vector<SepaUeberweisung>& posten) {
     const std::int64_t summe = Summe(posten);
     Xml x;
-    x.Auf("Document", " xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.001.09\""
-                      " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
-    x.Auf("CstmrCdtTrfInitn");
-    Kopf(x, kopf, posten.size(), summe, auftraggeber.Name);
-    x.Auf("PmtInf");
-    x.Wert("PmtInfId", SepaText(kopf.NachrichtId + "-1", IdLaenge));
-    x.Wert("PmtMtd", "TRF");
-    x.Wert("NbOfTxs", std::to_string(posten.size()));
-    x.Wert("CtrlSum", CentText(summe));
-    x.Auf("PmtTpInf");
-    x.Auf("SvcLvl");
-    x.Wert("Cd", "SEPA");
-    x.Zu();
+    Beginn(x, "pain.001.001.09", "CstmrCdtTrfInitn", kopf, posten.size(), summe,
+           auftraggeber.Name, "TRF");
     x.Zu();
     x.Auf("ReqdExctnDt");
     x.Wert("Dt", Iso(kopf.Termin, false));
@@ -171,9 +179,6 @@ std::string UeberweisungenXml(const SepaKopf& kopf, const SepaKonto& auftraggebe
         Zweck(x, p.Zweck);
         x.Zu();
     }
-    x.Zu();
-    x.Zu();
-    x.Zu();
     return x.Fertig();
 }
 
@@ -182,19 +187,8 @@ std::string LastschriftenXml(const SepaKopf& kopf, const SepaKonto& glaeubiger,
                              const std::vector<SepaLastschrift>& posten) {
     const std::int64_t summe = Summe(posten);
     Xml x;
-    x.Auf("Document", " xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.08\""
-                      " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
-    x.Auf("CstmrDrctDbtInitn");
-    Kopf(x, kopf, posten.size(), summe, glaeubiger.Name);
-    x.Auf("PmtInf");
-    x.Wert("PmtInfId", SepaText(kopf.NachrichtId + "-1", IdLaenge));
-    x.Wert("PmtMtd", "DD");
-    x.Wert("NbOfTxs", std::to_string(posten.size()));
-    x.Wert("CtrlSum", CentText(summe));
-    x.Auf("PmtTpInf");
-    x.Auf("SvcLvl");
-    x.Wert("Cd", "SEPA");
-    x.Zu();
+    Beginn(x, "pain.008.001.08", "CstmrDrctDbtInitn", kopf, posten.size(), summe,
+           glaeubiger.Name, "DD");
     x.Auf("LclInstrm");
     x.Wert("Cd", "CORE");
     x.Zu();
@@ -235,9 +229,6 @@ std::string LastschriftenXml(const SepaKopf& kopf, const SepaKonto& glaeubiger,
         Zweck(x, p.Zweck);
         x.Zu();
     }
-    x.Zu();
-    x.Zu();
-    x.Zu();
     return x.Fertig();
 }
 

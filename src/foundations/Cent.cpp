@@ -19,4 +19,10 @@ std::string CentText(std::int64_t cent) {
            std::to_string(rest);
 }
 
+std::string CentKommaText(Geld betrag) {
+    std::string text = CentText(CentAusGeld(betrag));
+    text[text.size() - 3] = ',';
+    return text;
+}
+
 }  // namespace gem

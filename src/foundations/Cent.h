@@ -13,5 +13,7 @@ namespace gem {
 std::int64_t CentAusGeld(Geld betrag);
 // "1234.56": point, exactly two decimals, no thousands separator (the XML amount form).
 std::string CentText(std::int64_t cent);
+// "1234,56": the whole cents of a money value with a decimal comma (the transfers list).
+std::string CentKommaText(Geld betrag);
 
 }  // namespace gem
