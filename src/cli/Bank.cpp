@@ -1,8 +1,8 @@
-#include "cli/Bank.h"
-
-#include <stdexcept>
+// The bank commands: `bankverbindung` shows or sets the pact's and the trustee's accounts,
+// `lastschrift` writes the direct debits of a month.
 #include <utility>
 
+#include "cli/Kommandozeile_internal.h"
 #include "platform/TextFormen.h"
 
 namespace gem::cli {
@@ -23,38 +23,37 @@ const char* const LastschriftHilfe =
     "Gläubiger-ID des Pakts (bankverbindung). Teilhaber mit unvollständigem Mandat werden\n"
     "auf der Fehlerausgabe genannt.\n";
 
-int Bankverbindung(TGemeinhort& engine, const std::vector<std::string>& argumente,
-                   std::ostream& aus) {
-    if (argumente.empty()) {
+int Bankverbindung(Kontext& k) {
+    Buchhaltung b(k);
+    if (k.Argumente.empty()) {
         for (const std::string& feld : TGemeinhort::BankverbindungFelder())
-            aus << feld << "=" << engine.GetBankverbindung(feld) << "\n";
-        return 0;
+            k.Aus << feld << "=" << b->GetBankverbindung(feld) << "\n";
+        b.Schliessen();
+        return CliErfolg;
     }
     std::vector<std::pair<std::string, std::string>> felder;
-    for (const std::string& a : argumente) {
-        const auto gleich = a.find('=');
-        if (gleich == std::string::npos || gleich == 0)
-            throw std::invalid_argument("„" + a + "“ ist keine Angabe FELD=WERT.");
-        felder.emplace_back(a.substr(0, gleich), a.substr(gleich + 1));
-    }
-    engine.SetBankverbindung(felder);
-    aus << "Bankverbindung gespeichert.\n";
-    return 0;
+    for (const std::string& a : k.Argumente) felder.push_back(FeldWert(a));
+    b->SetBankverbindung(felder);
+    b.Schliessen();
+    k.Aus << "Bankverbindung gespeichert.\n";
+    return CliErfolg;
 }
 
-int Lastschrift(TGemeinhort& engine, const std::vector<std::string>& argumente,
-                std::ostream& aus, std::ostream& fehler) {
-    const std::string monat = argumente.empty() ? engine.GetBuchungsmonat() : argumente[0];
-    const TGemeinhort::Lastschriftlauf lauf = engine.Lastschriften(monat);
+int Lastschrift(Kontext& k) {
+    Buchhaltung b(k);
+    if (!b->PaktExistiert()) throw Abgelehnt("Im Arbeitsverzeichnis ist kein Pakt angelegt.");
+    const std::string monat = k.Argumente.empty() ? b->GetBuchungsmonat() : k.Argumente[0];
+    const TGemeinhort::Lastschriftlauf lauf = b->Lastschriften(monat);
+    b.Schliessen();
     if (lauf.Datei.empty()) {
-        aus << lauf.Hinweis << "\n";
-        return 0;
+        k.Aus << lauf.Hinweis << "\n";
+        return CliErfolg;
     }
-    aus << "Lastschriftdatei " << lauf.Datei << " geschrieben: " << lauf.Anzahl
-        << (lauf.Anzahl == 1 ? " Lastschrift über " : " Lastschriften über ")
-        << WaehrungText(static_cast<long double>(lauf.Summe) / GeldProEuro) << ".\n";
-    if (!lauf.Hinweis.empty()) fehler << "Warnung: " << lauf.Hinweis << "\n";
-    return 0;
+    k.Aus << "Lastschriftdatei " << lauf.Datei << " geschrieben: " << lauf.Anzahl
+          << (lauf.Anzahl == 1 ? " Lastschrift über " : " Lastschriften über ")
+          << WaehrungText(static_cast<long double>(lauf.Summe) / GeldProEuro) << ".\n";
+    if (!lauf.Hinweis.empty()) k.Fehler << "Warnung: " << lauf.Hinweis << "\n";
+    return CliErfolg;
 }
 
 }  // namespace gem::cli

@@ -77,7 +77,8 @@ TEST_F(BankCliTest, BankverbindungPrueftJedeIban) {
     Ergebnis zeigen = Cli({"bankverbindung"});
     EXPECT_THAT(zeigen.Aus, HasSubstr("Kontoinhaber=Gemeinhort Köln\nIBAN=DE89370400440532013000\n"
                                       "BIC=\nGläubiger-ID=DE98ZZZ09999999999\n"));
-    EXPECT_EQ(Cli({"bankverbindung", "Konto"}).Code, CliFehler);
+    EXPECT_EQ(Cli({"bankverbindung", "Konto=1"}).Code, CliFehler);
+    EXPECT_EQ(Cli({"bankverbindung", "Konto"}).Code, CliAufruf);
 }
 
 TEST_F(BankCliTest, LastschriftSchreibtDieDateiUndNenntFehlendeIbans) {
@@ -97,6 +98,29 @@ TEST_F(BankCliTest, LastschriftSchreibtDieDateiUndNenntFehlendeIbans) {
 
     EXPECT_EQ(Cli({"lastschrift", "200613"}).Code, CliFehler);
     EXPECT_EQ(Cli({"lastschrift", "200605", "200606"}).Code, CliAufruf);
+}
+
+TEST_F(BankCliTest, AdresseLehntFalscheIbanGanzAb) {
+    Pakt();
+    const auto vorher = Posix.Lesen("T_Anna.gem");
+    const auto journal = Posix.Lesen("A_Kassendaten200606.buc");
+    Ergebnis r = Cli({"adresse", "Anna", "Stadt=Bonn", "IBAN=DE02120300000000202050"});
+    EXPECT_EQ(r.Code, CliFehler);
+    EXPECT_THAT(r.Fehler, HasSubstr("Die IBAN „DE02120300000000202050“ ist ungültig"));
+    EXPECT_EQ(Posix.Lesen("T_Anna.gem"), vorher);
+    EXPECT_EQ(Posix.Lesen("A_Kassendaten200606.buc"), journal);
+
+    EXPECT_EQ(Cli({"adresse", "Anna", "IBAN=de89 3704 0044 0532 0130 00"}).Code, CliErfolg);
+    EXPECT_THAT(*Posix.Lesen("T_Anna.gem"), HasSubstr("IBAN=DE89370400440532013000"));
+}
+
+// The close names on standard error whom its bank file had to leave out.
+TEST_F(BankCliTest, AbschlussWarntVorFehlenderBankverbindung) {
+    Pakt();
+    Ergebnis ohne = Cli({"abschluss", "--trotzdem"});
+    EXPECT_EQ(ohne.Code, CliErfolg) << ohne.Fehler;
+    EXPECT_THAT(ohne.Fehler, HasSubstr("„Transfers200606.xml“ wurde nicht geschrieben"));
+    EXPECT_THAT(ohne.Fehler, HasSubstr("die IBAN"));
 }
 
 }  // namespace
