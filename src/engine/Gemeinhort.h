@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,6 +59,10 @@ class Fortschritt {
     // zeilenGesamt: number of lines of the script.
     virtual void ZeigInfo(const std::string& monat, int zeile, int zeilenGesamt) = 0;
     virtual void Verbergen() = 0;
+    // Asked before every script line, on the replay's own thread (which may not be the one
+    // that shows the progress): true ends the replay there, between two lines, as if the
+    // script ended; every line before has taken effect.
+    virtual bool AnhaltenGewuenscht() { return false; }
 };
 
 // A replay that stopped at a script line: the line's number (1-based) and text travel with
@@ -231,6 +236,9 @@ class TGemeinhort {
 
     // --- Partner exit ---------------------------------------------------------------------
     void Austritt(const std::string& name);
+    // What Austritt would pay the partner out now (the latest capital share up to the booking
+    // month, 0 when none); empty when the name has no active partner file. Changes nothing.
+    std::optional<Geld> Austrittsguthaben(const std::string& name);
     bool DateiUmbenennen(const std::string& alt, const std::string& neu);
 
     // --- Discarding the last month --------------------------------------------------------

@@ -264,6 +264,7 @@ void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
     const int gesamt = static_cast<int>(zeilen.size());
 
     for (int nr = 1; nr <= gesamt; ++nr) {
+        if (FFortschritt && FFortschritt->AnhaltenGewuenscht()) break;
         const std::string_view roh = zeilen[nr - 1];
         try {
             std::vector<std::string> felder = SkriptzeileTrennen(roh);

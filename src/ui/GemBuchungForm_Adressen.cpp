@@ -57,9 +57,13 @@ void TGemBuchungForm::CBTeilhaberExit() {
                         [&](const std::string& k) { return e.GetAdressfeld(k); });
         });
     });
+    // A new name has just become a partner: every box offers it at once.
+    TeilhaberBoxenFuellen();
 }
 
 void TGemBuchungForm::BtnSpeichernClick() {
+    Melden({});
+    int gespeichert = 0;
     Dlg().Sicher([&] {
         MitTeilhaber([&](TGemeinhort& e) {
             const std::string tag = DatumZuTag(Heute());
@@ -74,9 +78,14 @@ void TGemBuchungForm::BtnSpeichernClick() {
             }
             // A wrong IBAN refuses the whole page: the other lines are not half stored.
             for (const auto& [k, wert] : felder) (void)TGemeinhort::AdressfeldPruefen(k, wert);
-            for (const auto& [k, wert] : felder) e.SetAdressfeld(k, wert, tag);
+            for (const auto& [k, wert] : felder)
+                if (e.SetAdressfeld(k, wert, tag)) ++gespeichert;
         });
+        if (gespeichert > 0)
+            Melden(QString::fromUtf8("Adresse von %1 gespeichert")
+                       .arg(ui::Teilhabername(CBTeilhaber)));
     });
+    TeilhaberBoxenFuellen();
 }
 
 void TGemBuchungForm::MitTeilhaber(const std::function<void(TGemeinhort&)>& arbeit) {
