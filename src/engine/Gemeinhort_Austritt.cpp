@@ -12,6 +12,7 @@
 #include "engine/Gemeinhort_Ruecksicherung.h"
 #include "engine/Gemeinhort_internal.h"
 #include "files/Kasse.h"
+#include "foundations/Cent.h"
 #include "files/Teilhaber.h"
 #include "foundations/GemKonst.h"
 
@@ -103,7 +104,7 @@ std::optional<Geld> TGemeinhort::Austrittsguthaben(const std::string& name) {
                                 name + "“ wurde nicht gebucht.");
     // The transfers list tells the bank to pay the amount due in whole cents; the cash box
     // pays exactly that, so books and bank agree.
-    return AufCentGerundet(GeldAusEuro(static_cast<long double>(anteil)));
+    return CentAusGeld(GeldAusEuro(static_cast<long double>(anteil))) * 100;
 }
 
 bool TGemeinhort::DateiUmbenennen(const std::string& alt, const std::string& neu) {

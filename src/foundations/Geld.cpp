@@ -46,18 +46,6 @@ Geld GeldMinus(Geld a, Geld b) {
     return b < 0 ? std::numeric_limits<Geld>::max() : std::numeric_limits<Geld>::min();
 }
 
-Geld AufCentGerundet(Geld betrag) {
-    const bool negativ = betrag < 0;
-    const std::uint64_t betragAbs =
-        negativ ? 0 - static_cast<std::uint64_t>(betrag) : static_cast<std::uint64_t>(betrag);
-    const std::uint64_t cent = (betragAbs + 50) / 100;
-    // The largest counts round beyond the type; they saturate.
-    const std::uint64_t grenze = static_cast<std::uint64_t>(std::numeric_limits<Geld>::max()) / 100;
-    const Geld gerundet = cent > grenze ? std::numeric_limits<Geld>::max() / 100 * 100
-                                        : static_cast<Geld>(cent * 100);
-    return negativ ? -gerundet : gerundet;
-}
-
 double EuroAusGeld(Geld geld) {
     return static_cast<double>(static_cast<long double>(geld) / 10000.0L);
 }

@@ -40,11 +40,6 @@ bool IstGueltigerWert(long double euro);
 Geld GeldPlus(Geld a, Geld b);
 Geld GeldMinus(Geld a, Geld b);
 
-// The amount rounded to whole cents, half a cent away from zero, as the transfers list
-// tells the bank to pay it. Computed on the count, so no binary fraction tips a value
-// like 12,345 to the wrong side.
-Geld AufCentGerundet(Geld betrag);
-
 // euro × 10000, rounded to nearest, ties to even. NaN gives 0; values beyond the range
 // saturate at the largest or smallest money value.
 Geld GeldAusEuro(long double euro);

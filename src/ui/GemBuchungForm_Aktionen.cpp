@@ -16,6 +16,7 @@
 #include "engine/Buchpruefung.h"
 #include "foundations/GemAlgorithmen.h"
 #include "platform/TextFormen.h"
+#include "ui/BankverbindungForm.h"
 #include "ui/DemokratForm.h"
 #include "ui/GemBuchungForm.h"
 #include "ui/GemBuchungForm_internal.h"
@@ -186,9 +187,12 @@ void TGemBuchungForm::BtnMonatsendeClick() {
                 return;
             e->Monatsabschluss(e->GetBuchungsmonat(), true, Heute());
         }
-        if (e->GetBuchungsmonat() != monat)
+        if (e->GetBuchungsmonat() != monat) {
             Melden(QString::fromUtf8("Monat %1 abgeschlossen, gebucht wird jetzt im Monat %2")
                        .arg(Q(monat), Q(e->GetBuchungsmonat())));
+            // No bank file, or payees left out of it: those transfers are made by hand.
+            if (!e->GetBankHinweis().empty()) Dlg().Nachricht(e->GetBankHinweis());
+        }
     });
     Anzeige();
 }
@@ -331,6 +335,35 @@ void TGemBuchungForm::BtnBuecherPruefenClick() {
         if (befunde.size() > Hoechstens)
             text += "\n\n… und " + std::to_string(befunde.size() - Hoechstens) +
                     " weitere (alle zeigt „gemeinhort-cli pruefen“).";
+        Dlg().Nachricht(text);
+    });
+}
+
+}  // namespace gem
+
+namespace gem {
+
+void TGemBuchungForm::BtnBankverbindungClick() {
+    if (!FBankForm) FBankForm = new TBankverbindungForm(FP, this);
+    FBankForm->open();
+}
+
+void TGemBuchungForm::BtnLastschriftenClick() {
+    Dlg().Sicher([&] {
+        TGemeinhort* e = Engine();
+        if (!e || !e->KasseOffen()) return;
+        const TGemeinhort::Lastschriftlauf lauf = e->Lastschriften(e->GetBuchungsmonat());
+        if (lauf.Datei.empty()) {
+            Dlg().Nachricht(lauf.Hinweis);
+            return;
+        }
+        std::string text = "Die Lastschriftdatei „" + lauf.Datei + "“ ist geschrieben: " +
+                           std::to_string(lauf.Anzahl) +
+                           (lauf.Anzahl == 1 ? " Lastschrift über " : " Lastschriften über ") +
+                           WaehrungText(static_cast<long double>(lauf.Summe) / GeldProEuro) +
+                           ". Sie liegt im Arbeitsverzeichnis und wird im Online-Banking als "
+                           "SEPA-Sammellastschrift hochgeladen.";
+        if (!lauf.Hinweis.empty()) text += "\n\n" + lauf.Hinweis;
         Dlg().Nachricht(text);
     });
 }
