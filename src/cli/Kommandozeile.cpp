@@ -18,7 +18,9 @@
 #include "engine/Gemeinhort.h"
 #include "platform/Dateisystem.h"
 #include "platform/Festkomma.h"
+#include "platform/Sperre.h"
 #include "platform/Starter.h"
+#include "platform/Transaktion.h"
 #include "platform/TextFormen.h"
 #include "platform/Uhr.h"
 
@@ -151,7 +153,18 @@ class CliFortschritt : public Fortschritt {
     int FMonate = 0;
 };
 
-int Replay(const Aufruf& a, Dateisystem& fs, const Uhr& uhr, std::ostream& aus, bool terminal) {
+// Every command that writes opens the working directory here: the lock first, so no other
+// program writes meanwhile, then the repair of an interrupted commit.
+Verzeichnissperre SchreibendOeffnen(Dateisystem& fs, std::ostream& fehler) {
+    Verzeichnissperre sperre(fs.Arbeitsverzeichnis());
+    const std::string repariert = Reparieren(fs);
+    if (!repariert.empty()) fehler << "Hinweis: " << repariert << "\n";
+    return sperre;
+}
+
+int Replay(const Aufruf& a, Dateisystem& fs, const Uhr& uhr, std::ostream& aus,
+           std::ostream& fehler, bool terminal) {
+    const Verzeichnissperre sperre = SchreibendOeffnen(fs, fehler);
     NativerStarter starter(fs);
     TGemeinhort engine(fs, uhr, starter);
     if (engine.PaktExistiert()) engine.Starten();
@@ -164,7 +177,10 @@ int Replay(const Aufruf& a, Dateisystem& fs, const Uhr& uhr, std::ostream& aus, 
     return CliErfolg;
 }
 
-int Status(Dateisystem& fs, const Uhr& uhr, std::ostream& aus) {
+int Status(Dateisystem& fs, const Uhr& uhr, std::ostream& aus, std::ostream& fehler) {
+    // Looking writes nothing, not even a repair; it tells that one is due.
+    const std::string offen = ReparaturAusstehend(fs);
+    if (!offen.empty()) fehler << "Hinweis: " << offen << "\n";
     NativerStarter starter(fs);
     TGemeinhort engine(fs, uhr, starter);
     if (!engine.PaktExistiert()) {
@@ -182,26 +198,6 @@ int Status(Dateisystem& fs, const Uhr& uhr, std::ostream& aus) {
         << "Sozialanteil %:    " << StatusAnteilText(engine.GetExtSozialanteil()) << "\n";
     engine.Freigeben();
     return CliErfolg;
-}
-
-}  // namespace
-
-namespace {
-
-// The window holds ".gemeinhort.lock" in its working directory while it runs; the lock
-// file's first lines are the holder's process id and, after the program name, its host. A
-// replay beside a running window would overwrite the files the window writes.
-bool FensterOffen(const std::filesystem::path& verzeichnis) {
-    std::ifstream sperre(verzeichnis / ".gemeinhort.lock");
-    std::string pid, programm, rechner;
-    if (!std::getline(sperre, pid) || !std::getline(sperre, programm) ||
-        !std::getline(sperre, rechner))
-        return false;
-    char hier[256] = {};
-    if (::gethostname(hier, sizeof hier - 1) != 0 || rechner != hier) return false;
-    const auto nummer = LiesInteger(pid);
-    if (!nummer || *nummer <= 0) return false;
-    return ::kill(static_cast<pid_t>(*nummer), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -231,10 +227,6 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
             if (ec || !stdfs::is_regular_file(a.Skript) || !std::ifstream(a.Skript))
                 throw DateiFehler("Das Autobuchungsskript „" + a.Skript +
                                   "“ existiert nicht oder kann nicht gelesen werden.");
-            if (FensterOffen(verzeichnis))
-                throw DateiFehler("Im Arbeitsverzeichnis „" + verzeichnis.string() +
-                                  "“ ist das Gemeinhort-Fenster geöffnet. Bitte das Fenster "
-                                  "schließen und die Autobuchung dann erneut starten.");
             if (!stdfs::is_directory(verzeichnis)) {
                 stdfs::create_directories(verzeichnis, ec);
                 if (ec)
@@ -253,8 +245,8 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
         else
             uhr = std::make_unique<SystemUhr>();
 
-        if (a.Befehl == "replay") return Replay(a, fs, *uhr, aus, terminal);
-        return Status(fs, *uhr, aus);
+        if (a.Befehl == "replay") return Replay(a, fs, *uhr, aus, fehler, terminal);
+        return Status(fs, *uhr, aus, fehler);
     } catch (const std::exception& e) {
         aus << std::flush;
         fehler << "Fehler: " << e.what() << "\n";

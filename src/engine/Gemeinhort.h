@@ -11,6 +11,10 @@
 //   partner file.
 // - The master file and the cash file are written by the operation that changes them; the
 //   engine's release never writes them back.
+// - Every operation that changes files is one transaction (Vorgang): all its files and
+//   journal lines reach the disk in one commit, or none of them. An operation that fails
+//   takes its changes back and loads the master file, the open month and its journal again,
+//   so the objects in memory never tell more than the files.
 // - A partner name that could leave the working directory (IstSichererName) never names a
 //   file: it counts as no partner.
 //
@@ -19,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,6 +35,7 @@
 #include "platform/Dateisystem.h"
 #include "platform/DatumZeit.h"
 #include "platform/Starter.h"
+#include "platform/Transaktion.h"
 #include "platform/Uhr.h"
 
 namespace gem {
@@ -174,6 +180,7 @@ class TGemeinhort {
                             const DatumZeit& datum);
 
     // --- Payouts --------------------------------------------------------------------------
+    // False when the run could not be booked; then nothing was paid out.
     bool Auszahlungen(const std::string& monat);
     bool BuchungenVerwerfen(const std::string& monat, Buchungsarten arten);
 
@@ -220,16 +227,25 @@ class TGemeinhort {
     // Holds FTeilhaber for one operation and releases it (written back) when the operation
     // ends, also by an error; see Gemeinhort_internal.h.
     friend class TeilhaberWache;
-    // Puts the data files and the open month back when a close, a discard or an exit fails
-    // half-way; see Gemeinhort_Ruecksicherung.h.
-    friend class Ruecksicherung;
+    // One operation as one transaction; see Gemeinhort_internal.h.
+    friend class Vorgang;
     // Keeps the partner documents parsed from one step of a month-end close to the next;
     // see Gemeinhort_internal.h.
     friend class TeilhaberVorrat;
 
+    // The payout run; throws DateiFehler when a payout cannot be booked.
+    void AuszahlungenBuchen(const std::string& monat);
     // Appends one line to the open month's journal; nothing while no journal is open.
     void Protokoll(const std::string& zeile);
+    // Journals the line of a booking that failed, in a commit of its own; a journal that
+    // cannot take it either leaves the failure to the message the caller shows.
+    void FehlerProtokollieren(const std::string& zeile);
+    // Drops every document in memory and loads the master file, the cash file `kasse` and
+    // the journal `journal` (none when empty) again as the files are now.
+    void Neuladen(const std::string& kasse, const std::string& journal);
 
+    // Every file access of the engine goes through the transaction layer.
+    std::unique_ptr<TransaktionsDateisystem> FTx;
     Dateisystem& FFs;
     const Uhr& FUhr;
     Starter& FStarter;
@@ -244,6 +260,11 @@ class TGemeinhort {
     std::unordered_map<std::string, std::unique_ptr<TTeilhaber>> FVorrat;
     bool FVorratAktiv = false;
     std::unique_ptr<TBuchungslog> FLog;
+    // Address lines of the partner held since TeilhaberOeffnen; journaled with his file when
+    // it is closed.
+    std::vector<std::string> FAdresszeilen;
+    // Done once the outermost operation has committed (opening the transfers list).
+    std::vector<std::function<void()>> FNachCommit;
     bool FAutomatik = false;
     // Script path of the running replay, for SimulationSichern.
     std::string FSkriptPfad;
