@@ -1,13 +1,7 @@
 #include "cli/Kommandozeile.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/Kommandozeile_internal.h"
 #include "engine/Gemeinhort.h"
 #include "platform/Dateisystem.h"
 #include "platform/Festkomma.h"
@@ -26,90 +21,6 @@
 
 namespace gem {
 
-namespace {
-
-const char* const Hilfe =
-    "Aufruf:\n"
-    "  gemeinhort-cli [--dir VERZEICHNIS] [--heute TT.MM.JJJJ] replay SKRIPT\n"
-    "  gemeinhort-cli [--dir VERZEICHNIS] status\n"
-    "  gemeinhort-cli --help\n"
-    "\n"
-    "Befehle:\n"
-    "  replay SKRIPT  Spielt das Autobuchungsskript SKRIPT (Windows-1252, meist *.aut) mit\n"
-    "                 allen Satzarten ab: NeuPakt, Vertrag, Datum, Kaeufer, Einzahlg,\n"
-    "                 Rechnung, Monatsab und StoreSim. Jeder abgeschlossene Monat wird\n"
-    "                 gemeldet; am Terminal in einer mitlaufenden Zeile mit Monat, Zahl der\n"
-    "                 Monate und Fortschritt im Skript. Ein relativer SKRIPT-Pfad gilt ab dem\n"
-    "                 aktuellen Verzeichnis, nicht ab --dir.\n"
-    "                 StoreSim verschiebt alle Dateien *.gem und *.buc des\n"
-    "                 Arbeitsverzeichnisses in den Ordner SKRIPT ohne Endung (ohne Endung:\n"
-    "                 SKRIPT_sim), legt eine Kopie des Skripts dazu und startet dort das\n"
-    "                 Kurvenprogramm. Ein Skript mit StoreSim daher zuerst in ein eigenes,\n"
-    "                 leeres Arbeitsverzeichnis kopieren und dort abspielen.\n"
-    "  status         Zeigt Buchungsmonat, Eingangs- und Ausgangsbuchungen, Kassenbestand\n"
-    "                 und Sozialanteil (als Anteil: 0,50 sind 50 %) des Pakts im\n"
-    "                 Arbeitsverzeichnis.\n"
-    "\n"
-    "Optionen:\n"
-    "  --dir VERZEICHNIS   Arbeitsverzeichnis mit den Daten des Pakts (Standard: das\n"
-    "                      aktuelle Verzeichnis). Für replay wird es angelegt, wenn es fehlt.\n"
-    "  --heute TT.MM.JJJJ  Nimmt dieses Datum (0:00 Uhr) als heute und jetzt, so dass zwei\n"
-    "                      Läufe desselben Skripts gleiche Dateien erzeugen.\n"
-    "  --help              Zeigt diese Hilfe.\n"
-    "\n"
-    "Rückgabewert: 0, wenn alles ausgeführt wurde; 1 bei einem Fehler (die Meldung nennt\n"
-    "bei replay die Skriptzeile mit Nummer und Text, an der abgebrochen wurde; alle Zeilen\n"
-    "davor sind ausgeführt); 2 bei einem falschen Aufruf.\n";
-
-struct Aufruf {
-    std::string Verzeichnis = ".";
-    std::optional<DatumZeit> Heute;
-    std::string Befehl;
-    std::string Skript;
-    bool Hilfe = false;
-};
-
-class AufrufFehler : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-Aufruf AufrufLesen(const std::vector<std::string>& argumente) {
-    Aufruf a;
-    for (std::size_t i = 0; i < argumente.size(); ++i) {
-        const std::string& arg = argumente[i];
-        auto wert = [&]() -> const std::string& {
-            if (i + 1 >= argumente.size()) throw AufrufFehler("Nach " + arg + " fehlt der Wert.");
-            return argumente[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            a.Hilfe = true;
-        } else if (arg == "--dir") {
-            a.Verzeichnis = wert();
-        } else if (arg == "--heute") {
-            const std::string& text = wert();
-            a.Heute = LiesDatum(text);
-            if (!a.Heute)
-                throw AufrufFehler("„" + text +
-                                   "“ ist kein gültiges Datum für --heute (erwartet "
-                                   "wird TT.MM.JJJJ).");
-        } else if (a.Befehl.empty() && (arg == "replay" || arg == "status")) {
-            a.Befehl = arg;
-        } else if (a.Befehl == "replay" && a.Skript.empty() && !arg.empty() && arg[0] != '-') {
-            a.Skript = arg;
-        } else {
-            throw AufrufFehler("Unbekanntes Argument „" + arg + "“.");
-        }
-    }
-    if (a.Hilfe) return a;
-    if (a.Befehl.empty()) throw AufrufFehler("Es fehlt der Befehl (replay oder status).");
-    if (a.Befehl == "replay" && a.Skript.empty())
-        throw AufrufFehler("Nach replay fehlt das Skript.");
-    return a;
-}
-
-}  // namespace
-
 std::string StatusKasseText(Geld bestand) {
     return StatusWaehrungText(static_cast<long double>(bestand) / GeldProEuro);
 }
@@ -119,7 +30,22 @@ std::string StatusAnteilText(double anteil) {
     return FestkommaText(anteil, 4, 2);
 }
 
+namespace cli {
+
 namespace {
+
+const char* const Optionen =
+    "Optionen vor oder nach dem Befehl:\n"
+    "  --dir VERZEICHNIS   Arbeitsverzeichnis mit den Daten des Pakts (Standard: das\n"
+    "                      aktuelle Verzeichnis). Für replay wird es angelegt, wenn es fehlt.\n"
+    "  --heute TT.MM.JJJJ  Nimmt dieses Datum (0:00 Uhr) als heute und jetzt, so dass zwei\n"
+    "                      Läufe gleiche Dateien erzeugen.\n"
+    "  --help              Zeigt die Hilfe, nach einem Befehl die Hilfe zu diesem Befehl.\n";
+
+const char* const Rueckgabe =
+    "Rückgabewert: 0, wenn alles ausgeführt wurde; 1, wenn die Arbeit abgelehnt wurde oder\n"
+    "fehlschlug (die Meldung steht auf der Standardfehlerausgabe); 2 bei einem falschen\n"
+    "Aufruf.\n";
 
 // Progress of a replay: on a terminal one line, rewritten after each closed month; in a
 // pipe or file one line per month, so a log keeps them all.
@@ -153,105 +79,397 @@ class CliFortschritt : public Fortschritt {
     int FMonate = 0;
 };
 
-// Every command that writes opens the working directory here: the lock first, so no other
-// program writes meanwhile, then the repair of an interrupted commit.
-Verzeichnissperre SchreibendOeffnen(Dateisystem& fs, std::ostream& fehler) {
-    Verzeichnissperre sperre(fs.Arbeitsverzeichnis());
-    const std::string repariert = Reparieren(fs);
-    if (!repariert.empty()) fehler << "Hinweis: " << repariert << "\n";
-    return sperre;
-}
-
-int Replay(const Aufruf& a, Dateisystem& fs, const Uhr& uhr, std::ostream& aus,
-           std::ostream& fehler, bool terminal) {
-    const Verzeichnissperre sperre = SchreibendOeffnen(fs, fehler);
-    NativerStarter starter(fs);
-    TGemeinhort engine(fs, uhr, starter);
+int Replay(Kontext& k) {
+    NativerStarter starter(k.Fs);
+    TGemeinhort engine(k.Fs, k.Zeit, starter);
     if (engine.PaktExistiert()) engine.Starten();
-    CliFortschritt fortschritt(aus, terminal);
+    CliFortschritt fortschritt(k.Aus, k.Terminal);
     engine.SetFortschritt(&fortschritt);
-    engine.Autobuchung(a.Skript, 31);
+    engine.Autobuchung(k.Argumente.at(0), 31);
     engine.SetFortschritt(nullptr);
     engine.Freigeben();
-    aus << "Autobuchung beendet: " << fortschritt.Monate() << " Monate abgeschlossen.\n";
+    k.Aus << "Autobuchung beendet: " << fortschritt.Monate() << " Monate abgeschlossen.\n";
     return CliErfolg;
 }
 
-int Status(Dateisystem& fs, const Uhr& uhr, std::ostream& aus, std::ostream& fehler) {
-    // Looking writes nothing, not even a repair; it tells that one is due.
-    const std::string offen = ReparaturAusstehend(fs);
-    if (!offen.empty()) fehler << "Hinweis: " << offen << "\n";
-    NativerStarter starter(fs);
-    TGemeinhort engine(fs, uhr, starter);
+int Status(Kontext& k) {
+    NativerStarter starter(k.Fs);
+    TGemeinhort engine(k.Fs, k.Zeit, starter);
     if (!engine.PaktExistiert()) {
-        aus << "Im Arbeitsverzeichnis „" << fs.Arbeitsverzeichnis()
-            << "“ ist kein Pakt angelegt.\n";
+        k.Aus << "Im Arbeitsverzeichnis „" << k.Fs.Arbeitsverzeichnis()
+              << "“ ist kein Pakt angelegt.\n";
         return CliErfolg;
     }
     // Looking must not change the pact: opening the month would journal an opening record at
     // every call and could initialise a cash file.
     engine.MonatAnsehen();
-    aus << "Buchungsmonat:     " << engine.GetBuchungsmonat() << "\n"
-        << "Eingangsbuchungen: " << engine.GetEingangsbuchungen() << "\n"
-        << "Ausgangsbuchungen: " << engine.GetAusgangsbuchungen() << "\n"
-        << "Kasse:             " << StatusKasseText(engine.GetKassenbestand()) << "\n"
-        << "Sozialanteil %:    " << StatusAnteilText(engine.GetExtSozialanteil()) << "\n";
+    k.Aus << "Buchungsmonat:     " << engine.GetBuchungsmonat() << "\n"
+          << "Eingangsbuchungen: " << engine.GetEingangsbuchungen() << "\n"
+          << "Ausgangsbuchungen: " << engine.GetAusgangsbuchungen() << "\n"
+          << "Kasse:             " << StatusKasseText(engine.GetKassenbestand()) << "\n"
+          << "Sozialanteil %:    " << StatusAnteilText(engine.GetExtSozialanteil()) << "\n";
     engine.Freigeben();
     return CliErfolg;
 }
 
+// Held by every command that writes, for its whole run: the one way a command of this
+// program gets to write a working directory. The lock comes first, so no second writer (the
+// window, another command) writes beside it; then an interrupted commit is repaired, and
+// what was repaired is told on standard error.
+class Schreibzugriff {
+  public:
+    Schreibzugriff(Dateisystem& fs, std::ostream& fehler) : FSperre(fs.Arbeitsverzeichnis()) {
+        const std::string repariert = Reparieren(fs);
+        if (!repariert.empty()) fehler << "Hinweis: " << repariert << "\n";
+    }
+
+  private:
+    Verzeichnissperre FSperre;
+};
+
+std::unique_ptr<Schreibzugriff> SchreibzugriffOeffnen(Dateisystem& fs, std::ostream& fehler) {
+    return std::make_unique<Schreibzugriff>(fs, fehler);
+}
+
+const Befehl* BefehlSuchen(const std::string& name) {
+    for (const Befehl& b : Befehle())
+        if (name == b.Name) return &b;
+    return nullptr;
+}
+
+void GesamtHilfe(std::ostream& aus) {
+    aus << "Aufruf:\n  gemeinhort-cli [--dir VERZEICHNIS] [--heute TT.MM.JJJJ] BEFEHL "
+           "[ARGUMENTE]\n  gemeinhort-cli [BEFEHL] --help\n\nBefehle:\n";
+    std::size_t breite = 0;
+    for (const Befehl& b : Befehle()) breite = std::max(breite, std::string(b.Aufruf).size());
+    for (const Befehl& b : Befehle()) {
+        const std::string aufruf = b.Aufruf;
+        aus << "  " << aufruf << std::string(breite - aufruf.size() + 2, ' ') << b.Kurz << "\n";
+    }
+    aus << "\n" << Optionen << "\n" << Rueckgabe;
+}
+
+void BefehlHilfe(const Befehl& b, std::ostream& aus) {
+    aus << "Aufruf: gemeinhort-cli [--dir VERZEICHNIS] [--heute TT.MM.JJJJ] " << b.Aufruf
+        << "\n\n"
+        << b.Hilfe << "\n"
+        << Optionen << "\n"
+        << Rueckgabe;
+}
+
+struct Aufruf {
+    std::string Verzeichnis = ".";
+    std::optional<DatumZeit> Heute;
+    const Befehl* B = nullptr;
+    std::vector<std::string> Argumente;
+    std::set<std::string> Schalter;
+    bool Hilfe = false;
+};
+
+Aufruf AufrufLesen(const std::vector<std::string>& argumente, const Befehl*& befehl) {
+    Aufruf a;
+    for (std::size_t i = 0; i < argumente.size(); ++i) {
+        const std::string& arg = argumente[i];
+        auto wert = [&]() -> const std::string& {
+            if (i + 1 >= argumente.size()) throw AufrufFehler("Nach " + arg + " fehlt der Wert.");
+            return argumente[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            a.Hilfe = true;
+        } else if (arg == "--dir") {
+            a.Verzeichnis = wert();
+        } else if (arg == "--heute") {
+            const std::string& text = wert();
+            a.Heute = LiesDatum(text);
+            if (!a.Heute)
+                throw AufrufFehler("„" + text +
+                                   "“ ist kein gültiges Datum für --heute (erwartet "
+                                   "wird TT.MM.JJJJ).");
+        } else if (!a.B) {
+            if (!arg.empty() && arg[0] == '-') throw AufrufFehler("Unbekannte Option „" + arg + "“.");
+            a.B = befehl = BefehlSuchen(arg);
+            if (!a.B) throw AufrufFehler("Unbekannter Befehl „" + arg + "“.");
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            const auto& erlaubt = a.B->Schalter;
+            if (std::find(erlaubt.begin(), erlaubt.end(), arg) == erlaubt.end())
+                throw AufrufFehler("Unbekannte Option „" + arg + "“ für " + a.B->Name + ".");
+            a.Schalter.insert(arg);
+        } else {
+            a.Argumente.push_back(arg);
+        }
+    }
+    if (a.Hilfe) return a;
+    if (!a.B) throw AufrufFehler("Es fehlt der Befehl.");
+    if (a.Argumente.size() < a.B->MinArgumente)
+        throw AufrufFehler(std::string("Für ") + a.B->Name + " fehlen Angaben.");
+    if (a.Argumente.size() > a.B->MaxArgumente)
+        throw AufrufFehler("Zu viele Angaben für " + std::string(a.B->Name) + ": „" +
+                           a.Argumente[a.B->MaxArgumente] + "“.");
+    if (a.Schalter.count("--csv") && a.Schalter.count("--json"))
+        throw AufrufFehler("--csv und --json schließen einander aus.");
+    return a;
+}
+
 }  // namespace
+
+bool CliStarter::DokumentOeffnen(const std::string& ziel, const std::string&) {
+    Dokumente.push_back(ziel);
+    return true;
+}
+
+Buchhaltung::Buchhaltung(Kontext& k)
+    : Start(k.Fs), Engine(std::make_unique<TGemeinhort>(k.Fs, k.Zeit, Start)) {
+    if (Engine->PaktExistiert()) Engine->MonatAnsehen();
+}
+
+void Buchhaltung::Oeffnen() {
+    if (Geoeffnet) return;
+    Geoeffnet = true;
+    if (Engine->PaktExistiert()) Engine->Starten();
+}
+
+Buchhaltung::~Buchhaltung() = default;
+
+void Buchhaltung::Schliessen() {
+    Engine->Freigeben();
+}
+
+std::optional<Geld> LiesBetrag(const std::string& text) {
+    std::string t = text;
+    const std::string euro = "€";
+    if (t.size() >= euro.size() && t.compare(t.size() - euro.size(), euro.size(), euro) == 0)
+        t.erase(t.size() - euro.size());
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    // Thousands points only in their German places: «1.234,50», «12.345», not «12.50».
+    const auto komma = t.find(',');
+    const std::string ganz = t.substr(0, komma);
+    if (ganz.find('.') != std::string::npos) {
+        std::string ohne;
+        std::size_t gruppe = 0;
+        bool ok = !ganz.empty() && ganz.front() != '.';
+        for (std::size_t i = ganz.size(); ok && i-- > 0;) {
+            if (ganz[i] == '.') {
+                ok = gruppe == 3;
+                gruppe = 0;
+            } else if (ganz[i] >= '0' && ganz[i] <= '9') {
+                ++gruppe;
+                ohne.insert(ohne.begin(), ganz[i]);
+            } else if (i == 0 && ganz[i] == '-') {
+                ohne.insert(ohne.begin(), '-');
+            } else {
+                ok = false;
+            }
+        }
+        if (!ok) return std::nullopt;
+        t = ohne + (komma == std::string::npos ? "" : t.substr(komma));
+    }
+    if (t.empty() || t.find_first_not_of("-0123456789,") != std::string::npos) return std::nullopt;
+    const auto zahl = LiesZahl(t);
+    // Beyond 900 billion Euro the money type would overflow.
+    if (!zahl || !(*zahl > -9.0e14 && *zahl < 9.0e14)) return std::nullopt;
+    return GeldAusEuro(*zahl);
+}
+
+}  // namespace cli
 
 int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
                   std::ostream& fehler, bool terminal) {
+    using namespace cli;
+    const Befehl* befehl = nullptr;
     Aufruf a;
     try {
-        a = AufrufLesen(argumente);
+        a = AufrufLesen(argumente, befehl);
     } catch (const AufrufFehler& e) {
-        fehler << "gemeinhort-cli: " << e.what() << "\nHilfe: gemeinhort-cli --help\n";
+        fehler << "gemeinhort-cli: " << e.what() << "\n";
+        if (befehl)
+            fehler << "Aufruf: gemeinhort-cli [OPTIONEN] " << befehl->Aufruf
+                   << "\nHilfe: gemeinhort-cli " << befehl->Name
+                   << " --help (alle Befehle: gemeinhort-cli --help)\n";
+        else
+            fehler << "Hilfe: gemeinhort-cli --help\n";
         return CliAufruf;
     }
     if (a.Hilfe) {
-        aus << Hilfe;
+        if (a.B)
+            BefehlHilfe(*a.B, aus);
+        else
+            GesamtHilfe(aus);
         return CliErfolg;
     }
     try {
         namespace stdfs = std::filesystem;
         std::error_code ec;
-        const stdfs::path verzeichnis = stdfs::absolute(a.Verzeichnis, ec);
+        stdfs::path verzeichnis = stdfs::absolute(a.Verzeichnis, ec).lexically_normal();
+        if (verzeichnis.has_relative_path() && !verzeichnis.has_filename())
+            verzeichnis = verzeichnis.parent_path();
         if (ec) throw DateiFehler("Das Arbeitsverzeichnis „" + a.Verzeichnis + "“ ist ungültig.");
+        const bool replay = std::string(a.B->Name) == "replay";
 
-        if (a.Befehl == "replay") {
+        if (replay) {
             // Nothing is created for a script that cannot be read.
-            a.Skript = stdfs::absolute(a.Skript, ec).string();
-            if (ec || !stdfs::is_regular_file(a.Skript) || !std::ifstream(a.Skript))
-                throw DateiFehler("Das Autobuchungsskript „" + a.Skript +
+            std::string& skript = a.Argumente.at(0);
+            skript = stdfs::absolute(skript, ec).string();
+            if (ec || !stdfs::is_regular_file(skript) || !std::ifstream(skript))
+                throw DateiFehler("Das Autobuchungsskript „" + skript +
                                   "“ existiert nicht oder kann nicht gelesen werden.");
-            if (!stdfs::is_directory(verzeichnis)) {
-                stdfs::create_directories(verzeichnis, ec);
-                if (ec)
-                    throw DateiFehler("Das Arbeitsverzeichnis „" + verzeichnis.string() +
-                                      "“ kann nicht angelegt werden.");
-            }
+        }
+        if (replay && !stdfs::is_directory(verzeichnis)) {
+            stdfs::create_directories(verzeichnis, ec);
+            if (ec)
+                throw DateiFehler("Das Arbeitsverzeichnis „" + verzeichnis.string() +
+                                  "“ kann nicht angelegt werden.");
         } else if (!stdfs::is_directory(verzeichnis)) {
             throw DateiFehler("Das Arbeitsverzeichnis „" + verzeichnis.string() +
                               "“ existiert nicht.");
         }
 
         PosixDateisystem fs(verzeichnis.string());
+        std::unique_ptr<Schreibzugriff> zugriff;
+        if (a.B->Schreibt) {
+            zugriff = SchreibzugriffOeffnen(fs, fehler);
+        } else {
+            // Looking writes nothing, not even a repair; it tells that one is due.
+            const std::string offen = ReparaturAusstehend(fs);
+            if (!offen.empty()) fehler << "Hinweis: " << offen << "\n";
+        }
         std::unique_ptr<Uhr> uhr;
         if (a.Heute)
             uhr = std::make_unique<FesteUhr>(*a.Heute);
         else
             uhr = std::make_unique<SystemUhr>();
-
-        if (a.Befehl == "replay") return Replay(a, fs, *uhr, aus, fehler, terminal);
-        return Status(fs, *uhr, aus, fehler);
+        Kontext k{fs, *uhr, aus, fehler, terminal, a.Argumente, a.Schalter};
+        return a.B->Ausfuehren(k);
+    } catch (const AufrufFehler& e) {
+        aus << std::flush;
+        fehler << "gemeinhort-cli: " << e.what() << "\nAufruf: gemeinhort-cli [OPTIONEN] "
+               << a.B->Aufruf << "\n";
+        return CliAufruf;
     } catch (const std::exception& e) {
         aus << std::flush;
         fehler << "Fehler: " << e.what() << "\n";
         return CliFehler;
     }
 }
+
+namespace cli {
+
+const std::vector<Befehl>& Befehle() {
+    static const std::vector<Befehl> befehle = {
+        {"status", "status", "Buchungsmonat, Buchungszahlen, Kasse und Sozialanteil",
+         "Zeigt Buchungsmonat, Eingangs- und Ausgangsbuchungen, Kassenbestand und\n"
+         "Sozialanteil (als Anteil: 0,50 sind 50 %) des Pakts im Arbeitsverzeichnis.\n",
+         {}, 0, 0, false, Status},
+        {"teilhaber", "teilhaber [--offen] [--csv|--json]",
+         "Teilhaber mit Einzahlung, Beitrag, Offen, Rechnungen, Auszahlungen des Monats",
+         "Zeigt alle aktiven Teilhaber für den offenen Buchungsmonat: eingezahlt, Beitrag,\n"
+         "was zum Beitrag fehlt, die offene Summe aus früheren Monaten, Rechnungen,\n"
+         "Auszahlungen und Eigenanteile des Monats sowie den letzten Kapitalanteil mit\n"
+         "seinem Monat.\n"
+         "  --offen  nur die Teilhaber, die noch nicht eingezahlt haben (Einzahlungen des\n"
+         "           Monats unter dem Beitrag; so zählt auch der Monatsabschluss)\n"
+         "  --csv    als CSV (Semikolon, Dezimalkomma, Beträge genau)\n"
+         "  --json   als JSON (Dezimalpunkt, Beträge genau in Euro)\n",
+         {"--offen", "--csv", "--json"}, 0, 0, false, TeilhaberAnsicht},
+        {"monat", "monat [--csv|--json]", "Buchungen des offenen Monats nach Tagen",
+         "Zeigt Kassenstand und Summen des offenen Buchungsmonats und seine Buchungen\n"
+         "(Einzahlungen, Rechnungen, Auszahlungen mit Eigenanteil) nach Tagen, wie die\n"
+         "Kassendatei sie verzeichnet.\n"
+         "  --csv    als CSV (Semikolon, Dezimalkomma)\n"
+         "  --json   als JSON\n",
+         {"--csv", "--json"}, 0, 0, false, MonatAnsicht},
+        {"kontoauszug", "kontoauszug NAME [--csv|--json]",
+         "Verlauf eines Teilhabers Monat für Monat",
+         "Zeigt den Kontoauszug des Teilhabers NAME: Summen, Anschrift und Monat für Monat\n"
+         "Einzahlungen, Rechnungen, Eigenanteile, Auszahlungen, Kapitalanteil und\n"
+         "Adressänderungen. Auch für ausgetretene Teilhaber.\n"
+         "  --csv    als CSV (Semikolon, Dezimalkomma)\n"
+         "  --json   als JSON\n",
+         {"--csv", "--json"}, 1, 1, false, KontoauszugAnsicht},
+        {"vorschau", "vorschau [--csv|--json]",
+         "was ein Monatsabschluss jetzt täte, ohne etwas zu schreiben",
+         "Zeigt, was der Abschluss des offenen Monats jetzt täte: Honorare, die Teilhaber,\n"
+         "die nicht voll eingezahlt haben, mit dem Betrag, der in ihre offene Summe geht,\n"
+         "jede Auszahlung mit Sozial- und Eigenanteil, den Kassenbestand danach, die\n"
+         "Kapitalanteile und den neu berechneten Sozialanteil. Es wird nichts geschrieben;\n"
+         "die Zahlen sind die des echten Abschlusses (er läuft auf einer Kopie im Speicher).\n"
+         "  --csv    als CSV: jede Tabelle mit ihrem Titel, durch Leerzeilen getrennt\n"
+         "  --json   als JSON\n",
+         {"--csv", "--json"}, 0, 0, false, VorschauAnsicht},
+        {"einzahlen", "einzahlen NAME [BETRAG] [--neu]",
+         "bucht die Einzahlung eines Teilhabers (Standard: der Beitrag)",
+         "Bucht die Einzahlung des Teilhabers NAME in den offenen Monat, ohne BETRAG den\n"
+         "Monatsbeitrag, wie der Knopf „Einzahlen“. Der Name braucht mindestens 4 Zeichen.\n"
+         "BETRAG deutsch geschrieben: 180, 12,50 oder 1.234,50.\n"
+         "  --neu    einen Teilhaber ohne Datei aufnehmen (das Fenster fragt „Diesen\n"
+         "           Teilhaber aufnehmen?“); ohne --neu wird er abgelehnt\n",
+         {"--neu"}, 1, 2, true, Einzahlen},
+        {"rechnung", "rechnung NAME BETRAG", "bucht eine Rechnung eines Teilhabers",
+         "Bucht eine Rechnung des Teilhabers NAME über BETRAG (deutsch geschrieben: 120,50)\n"
+         "in den offenen Monat, wie der Knopf „Rechnung buchen“. Im ersten Monat des Pakts\n"
+         "werden keine Rechnungen gebucht.\n",
+         {}, 2, 2, true, RechnungBuchen},
+        {"auszahlen", "auszahlen", "zahlt alle Rechnungen des Monats aus",
+         "Zahlt alle Rechnungen des offenen Monats aus, wie der Knopf „alle Rechnungen des\n"
+         "Monats auszahlen“.\n",
+         {}, 0, 0, true, Auszahlen},
+        {"auszahlungen-verwerfen", "auszahlungen-verwerfen",
+         "verwirft alle Auszahlungen des Monats",
+         "Verwirft alle Auszahlungen des offenen Monats, wie der Knopf „alle Auszahlungen\n"
+         "des Monats verwerfen“. Rechnungen und Einzahlungen bleiben.\n",
+         {}, 0, 0, true, AuszahlungenVerwerfen},
+        {"abschluss", "abschluss [--trotzdem]", "schließt den offenen Monat ab",
+         "Schließt den offenen Monat ab und eröffnet den folgenden, wie der Knopf „Monat\n"
+         "abschließen“. Haben noch nicht alle Teilhaber eingezahlt, wird abgelehnt.\n"
+         "Die Überweisungsliste wird geschrieben und gesichert, aber nicht geöffnet; ihr\n"
+         "Dateiname wird ausgegeben.\n"
+         "  --trotzdem  auch abschließen, wenn noch nicht alle eingezahlt haben (die zweite\n"
+         "              Frage des Fensters)\n",
+         {"--trotzdem"}, 0, 0, true, Abschluss},
+        {"austritt", "austritt NAME", "der Teilhaber tritt aus (Endrechnung)",
+         "Der Teilhaber NAME tritt aus, wie mit dem Knopf „Endrechnung“: sein Austrittsmonat\n"
+         "und der ihm zustehende Betrag werden in seine Datei geschrieben, die dann\n"
+         "X_NAME.gem heißt.\n",
+         {}, 1, 1, true, Austreten},
+        {"verwerfen", "verwerfen", "verwirft den offenen Monat und öffnet den vorigen",
+         "Verwirft den offenen Monat und öffnet den vorigen wieder, wie der Knopf „letzten\n"
+         "Monat verwerfen“.\n",
+         {}, 0, 0, true, Verwerfen},
+        {"adresse", "adresse NAME FELD=WERT...", "speichert Adressfelder eines Teilhabers",
+         "Speichert Adressfelder des Teilhabers NAME, wie „speichern“ auf der Seite\n"
+         "„Teilhaber“: jedes FELD=WERT setzt ein Feld (zum Beispiel Stadt=Bonn\n"
+         "\"Straße=Am Markt\"); der bisherige Wert bleibt unter dem Tag der Änderung erhalten.\n"
+         "Ein leerer WERT lässt das Feld, wie es ist.\n"
+         "  --neu    einen Teilhaber ohne Datei anlegen (das Fenster legt ihn an, sobald der\n"
+         "           Name eingetragen ist); ohne --neu wird er abgelehnt\n",
+         {"--neu"}, 2, SIZE_MAX, true, Adresse},
+        {"vertrag", "vertrag [FELD=WERT...]",
+         "legt den Pakt an oder trägt einen Ergänzungsvertrag ein",
+         "Ohne Pakt im Arbeitsverzeichnis legt vertrag den Pakt an (Startmonat: der Monat\n"
+         "von heute), sonst trägt er einen Ergänzungsvertrag ein, wie der Vertragsdialog.\n"
+         "Nicht genannte Felder behalten ihren geltenden Wert. Felder (deutsch geschrieben):\n"
+         "  Beitrag=180  HonorarEingangsbuchung=0,5  HonorarRechnungsbuchung=2\n"
+         "  Sozialanteil=0,5 (nur beim Anlegen; 0,5 sind 50 %)  Daempfung=0,65\n"
+         "  Grundsicherung=3000  LimitVirtSumme=-300\n"
+         "  Anwalt.FELD=WERT  Angabe zum Treuhänder, zum Beispiel Anwalt.Name=Meier\n",
+         {}, 0, SIZE_MAX, true, Vertrag},
+        {"replay", "replay SKRIPT", "spielt ein Autobuchungsskript ab",
+         "Spielt das Autobuchungsskript SKRIPT (Windows-1252, meist *.aut) mit allen\n"
+         "Satzarten ab: NeuPakt, Vertrag, Datum, Kaeufer, Einzahlg, Rechnung, Monatsab und\n"
+         "StoreSim. Jeder abgeschlossene Monat wird gemeldet; am Terminal in einer\n"
+         "mitlaufenden Zeile mit Monat, Zahl der Monate und Fortschritt im Skript. Ein\n"
+         "relativer SKRIPT-Pfad gilt ab dem aktuellen Verzeichnis, nicht ab --dir.\n"
+         "StoreSim verschiebt alle Dateien *.gem und *.buc des Arbeitsverzeichnisses in den\n"
+         "Ordner SKRIPT ohne Endung (ohne Endung: SKRIPT_sim), legt eine Kopie des Skripts\n"
+         "dazu und startet dort das Kurvenprogramm. Ein Skript mit StoreSim daher zuerst in\n"
+         "ein eigenes, leeres Arbeitsverzeichnis kopieren und dort abspielen. Bei einem\n"
+         "Fehler nennt die Meldung die Skriptzeile mit Nummer und Text; alle Zeilen davor\n"
+         "sind ausgeführt.\n",
+         {}, 1, 1, true, Replay},
+    };
+    return befehle;
+}
+
+}  // namespace cli
 
 }  // namespace gem

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Vertragswerte.h"
 #include "foundations/GemAlgorithmen.h"
 #include "foundations/GemKonst.h"
 #include "platform/Codec.h"
@@ -22,12 +23,6 @@
 namespace gem {
 
 namespace {
-
-// The identification of this booking program in the contract records.
-constexpr const char* ProgrammKennung = "core B.01";
-
-// Larger amounts have no money value (a count of 1/10000 Euro in 64 bits).
-constexpr double GroessterBetrag = 900'000'000'000'000.0;
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -188,35 +183,17 @@ void TDemokratForm::DatenUebernehmen() {
 
     // Values that cannot be meant are refused before the question, so nothing is written.
     auto nachricht = [this](const std::string& t) { FProgramm.Dlg.Nachricht(t); };
-    if (beitrag < 0) return nachricht("Der Beitrag darf nicht negativ sein.");
-    if (honorarEin < 0) return nachricht("Das Honorar je Eingangsbuchung darf nicht negativ sein.");
-    if (honorarRech < 0)
-        return nachricht("Das Honorar je Rechnungsbuchung darf nicht negativ sein.");
-    if (!angelegt && !(soz >= 0 && soz <= 1))
-        return nachricht(
-            "Der Sozialanteil muss zwischen 0 und 1 liegen (0,5 bedeutet 50 %, nicht 50).");
-    if (!(daempfung >= 0 && daempfung <= 1))
-        return nachricht(
-            "Die Dämpfung muss zwischen 0 und 1 liegen (0,65 bedeutet 65 %, nicht 65).");
-    const std::pair<double, const char*> betraege[] = {{beitrag, "Beitrag"},
-                                                       {honorarEin, "HonorarEingangsbuchung"},
-                                                       {honorarRech, "HonorarRechnungsbuchung"},
-                                                       {grundsicherung, "Grundsicherung"},
-                                                       {limit, "LimitVirtSumme"}};
-    for (const auto& [wert, name] : betraege) {
-        if (std::fabs(wert) > GroessterBetrag)
-            return nachricht(std::string("Der Wert für ") + name + " ist zu groß.");
-    }
+    const std::string fehler = VertragswerteFehler(
+        {beitrag, honorarEin, honorarRech, soz, daempfung, grundsicherung, limit}, !angelegt);
+    if (!fehler.empty()) return nachricht(fehler);
 
     // The contract would be written before a trustee field that the file cannot hold fails,
     // and a second try would then record an amendment instead of the new pact.
     for (const std::string& zeile : MemoZeilen(MemAdresse)) {
         const std::string k = MemoSchluessel(zeile);
         if (k.empty()) continue;
-        if (!IstAnsiDarstellbar(k) || !IstAnsiDarstellbar(MemoWert(MemAdresse, k)))
-            return nachricht("Die Angabe „" + k +
-                             "“ des Treuhänders enthält ein Zeichen, das die Paktdatei nicht "
-                             "speichern kann.");
+        const std::string anwaltFehler = AnwaltFeldFehler(k, MemoWert(MemAdresse, k));
+        if (!anwaltFehler.empty()) return nachricht(anwaltFehler);
     }
 
     const Geld gBeitrag = GeldAusEuro(beitrag);

@@ -257,8 +257,9 @@ TEST_P(AbsturzTest, VolleFestplatteBeiJedemSchreibenLaesstAllesWieVorher) {
             meldung = e.what();
         }
         Strom.Normal();
-        if (meldung != AuszahlungenAbgelehnt)
+        if (meldung != AuszahlungenAbgelehnt) {
             EXPECT_THAT(meldung, HasSubstr("Der Datenträger ist voll.")) << "Schreiben " << k;
+        }
         EXPECT_EQ(Dateien(), vorher) << "Schreiben " << k << " von " << raum;
         EXPECT_EQ(ReparaturAusstehend(Posix), "");
         // The engine goes on from the state before.

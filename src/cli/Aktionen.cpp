@@ -1,0 +1,312 @@
+// The booking actions of the command line. Each does what the window's handler does: the
+// same engine operation for the engine's own booking month and today, the same rules and
+// journal records. What the window asks becomes an option (--neu, --trotzdem); what the
+// window shows in a message window goes to standard error with exit code 1; a short
+// confirmation goes to standard output.
+#include <algorithm>
+#include <string>
+
+#include "cli/Kommandozeile_internal.h"
+#include "engine/Uebersicht.h"
+#include "engine/Vertragswerte.h"
+#include "foundations/GemAlgorithmen.h"
+#include "foundations/GemKonst.h"
+#include "platform/Codec.h"
+#include "platform/Festkomma.h"
+#include "platform/TextFormen.h"
+
+namespace gem::cli {
+
+namespace {
+
+constexpr int MindestLaengeName = 4;
+
+// Length as the user sees it: characters, not the bytes of their UTF-8 form.
+int Zeichen(const std::string& text) {
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+Geld BetragLesen(const std::string& text) {
+    const auto betrag = LiesBetrag(text);
+    if (!betrag)
+        throw AufrufFehler("„" + text + "“ ist kein gültiger Betrag (Beispiele: 180, 12,50, 1.234,50).");
+    return *betrag;
+}
+
+void KasseVerlangen(Buchhaltung& b) {
+    // A pact whose month has no cash file yet gets it when the month is opened.
+    if (!b->KasseOffen()) b.Oeffnen();
+    if (!b->KasseOffen()) throw Abgelehnt("Die Kasse ist nicht offen.");
+}
+
+std::string Euro(Geld g) {
+    return GeldAnzeige(g) + " €";
+}
+
+// A value as the window's memos take it: blanks and control characters around it removed,
+// a line break inside joined with one blank (stored values are single lines).
+std::string Wertbereinigt(const std::string& roh) {
+    std::string aus;
+    bool umbruch = false;
+    for (const char c : roh) {
+        if (c == '\r' || c == '\n') {
+            umbruch = true;
+            continue;
+        }
+        if (umbruch && !aus.empty()) aus += ' ';
+        umbruch = false;
+        aus += c;
+    }
+    auto rand = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!aus.empty() && rand(aus.back())) aus.pop_back();
+    std::size_t vorn = 0;
+    while (vorn < aus.size() && rand(aus[vorn])) ++vorn;
+    return aus.substr(vorn);
+}
+
+std::pair<std::string, std::string> FeldWert(const std::string& angabe) {
+    const auto gleich = angabe.find('=');
+    if (gleich == std::string::npos || gleich == 0)
+        throw AufrufFehler("„" + angabe + "“ ist keine Angabe der Form FELD=WERT.");
+    return {angabe.substr(0, gleich), Wertbereinigt(angabe.substr(gleich + 1))};
+}
+
+std::size_t Buchungszahl(const Kontext& k) {
+    return TUebersicht(k.Fs, k.Zeit).Monat().Buchungen.size();
+}
+
+}  // namespace
+
+int Einzahlen(Kontext& k) {
+    const std::string& name = k.Argumente.at(0);
+    std::optional<Geld> betrag;
+    if (k.Argumente.size() > 1) betrag = BetragLesen(k.Argumente[1]);
+    Buchhaltung b(k);
+    if (Zeichen(name) < MindestLaengeName)
+        throw Abgelehnt("Buchung war nicht möglich: Der Teilhabername braucht mindestens 4 Zeichen.");
+    KasseVerlangen(b);
+    if (!b->TeilhaberExistiert(name) && !k.Hat("--neu"))
+        throw Abgelehnt("Buchung war nicht möglich: Einen Teilhaber „" + name +
+                        "“ gibt es nicht. Mit --neu wird er aufgenommen.");
+    const Geld wert = betrag.value_or(b->GetBeitrag());
+    const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
+    const auto vorher = b->GetEingangsbuchungen();
+    std::string meldung;
+    b->Einzahlung(name, monat, wert, k.Zeit.Heute(), meldung);
+    const bool gebucht = b->GetEingangsbuchungen() != vorher;
+    b.Schliessen();
+    if (!meldung.empty()) throw Abgelehnt(meldung);
+    // The engine says nothing of a refused name or a failed booking; its journal does.
+    if (!gebucht) throw Abgelehnt("Buchung war nicht möglich (Grund im Journal des Monats).");
+    k.Aus << "Einzahlung gebucht: " << name << ", " << Euro(wert) << " im Monat " << monat << ".\n";
+    return CliErfolg;
+}
+
+int RechnungBuchen(Kontext& k) {
+    const std::string& name = k.Argumente.at(0);
+    const Geld betrag = BetragLesen(k.Argumente.at(1));
+    Buchhaltung b(k);
+    if (!b->TeilhaberExistiert(name)) throw Abgelehnt("Dieser Teilhaber existiert nicht.");
+    const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
+    const std::size_t vorher = Buchungszahl(k);
+    std::string meldung;
+    b->Rechnung(name, monat, betrag, k.Zeit.Heute(), meldung);
+    const double anteil = b->GetExtSozialanteil();
+    b.Schliessen();
+    if (!meldung.empty()) throw Abgelehnt(meldung);
+    if (Buchungszahl(k) == vorher)
+        throw Abgelehnt("Die Rechnung konnte nicht gebucht werden (Grund im Journal des Monats).");
+    k.Aus << "Rechnung gebucht: " << name << ", " << Euro(betrag) << " im Monat " << monat
+          << "; Sozialanteil jetzt " << FestkommaText(anteil * 100, 8, 2) << " %.\n";
+    return CliErfolg;
+}
+
+int Auszahlen(Kontext& k) {
+    Buchhaltung b(k);
+    KasseVerlangen(b);
+    const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
+    const bool ok = b->Auszahlungen(monat);
+    b.Schliessen();
+    if (!ok)
+        throw Abgelehnt(
+            "Nicht alle Auszahlungen konnten gebucht werden, weil eine Teilhaberdatei oder "
+            "die Kassendatei nicht geschrieben werden konnte. Die betroffenen Teilhaber sind "
+            "unverändert; bitte die Dateien prüfen und die Auszahlungen erneut starten.");
+    k.Aus << "Alle Rechnungen des Monats " << monat << " sind ausgezahlt.\n";
+    return CliErfolg;
+}
+
+int AuszahlungenVerwerfen(Kontext& k) {
+    Buchhaltung b(k);
+    KasseVerlangen(b);
+    const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
+    b->BuchungenVerwerfen(monat, BaAuszahlungen);
+    b.Schliessen();
+    k.Aus << "Die Auszahlungen des Monats " << monat << " sind verworfen.\n";
+    return CliErfolg;
+}
+
+int Abschluss(Kontext& k) {
+    Buchhaltung b(k);
+    KasseVerlangen(b);
+    const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
+    if (b->Monatsabschluss(monat, false, k.Zeit.Heute())) {
+        if (!k.Hat("--trotzdem")) {
+            b.Schliessen();
+            throw Abgelehnt(
+                "Es haben noch nicht alle Teilhaber eingezahlt; der Monat bleibt offen. Mit "
+                "--trotzdem wird er dennoch abgeschlossen.");
+        }
+        b->Monatsabschluss(b->GetBuchungsmonat(), true, k.Zeit.Heute());
+    }
+    const std::string neu = b->GetBuchungsmonat();
+    b.Schliessen();
+    k.Aus << "Monat " << monat << " abgeschlossen; offen ist jetzt " << neu << ".\n";
+    for (const std::string& d : b.Start.Dokumente) k.Aus << "Überweisungsliste: " << d << "\n";
+    return CliErfolg;
+}
+
+int Austreten(Kontext& k) {
+    const std::string& name = k.Argumente.at(0);
+    Buchhaltung b(k);
+    if (!b->TeilhaberExistiert(name)) throw Abgelehnt("Dieser Teilhaber existiert nicht.");
+    b.Oeffnen();
+    b->Austritt(name);
+    b.Schliessen();
+    const auto konto = TUebersicht(k.Fs, k.Zeit).Konto(name);
+    k.Aus << name << " ist ausgetreten";
+    if (konto) k.Aus << "; ihm stehen " << Euro(konto->AustrittsAuszahlung) << " zu";
+    k.Aus << ".\n";
+    return CliErfolg;
+}
+
+int Verwerfen(Kontext& k) {
+    Buchhaltung b(k);
+    KasseVerlangen(b);
+    const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
+    const bool ok = b->MonatVerwerfen(monat);
+    const std::string neu = b->GetBuchungsmonat();
+    b.Schliessen();
+    if (!ok) throw Abgelehnt("Der Monat " + monat + " wurde nicht verworfen.");
+    k.Aus << "Monat " << monat << " verworfen; offen ist jetzt " << neu << ".\n";
+    return CliErfolg;
+}
+
+int Adresse(Kontext& k) {
+    const std::string& name = k.Argumente.at(0);
+    std::vector<std::pair<std::string, std::string>> felder;
+    for (std::size_t i = 1; i < k.Argumente.size(); ++i) felder.push_back(FeldWert(k.Argumente[i]));
+    Buchhaltung b(k);
+    if (!b->TeilhaberExistiert(name) && !k.Hat("--neu"))
+        throw Abgelehnt("Dieser Teilhaber existiert nicht. Mit --neu wird er angelegt.");
+    b.Oeffnen();
+    if (!b->TeilhaberOeffnen(name))
+        throw Abgelehnt("„" + name + "“ kann keinen Teilhaber benennen.");
+    const std::string tag = DatumZuTag(k.Zeit.Heute());
+    std::string fehler;
+    try {
+        for (const auto& [feld, wert] : felder) {
+            if (wert.empty()) continue;
+            if (!b->SetAdressfeld(feld, wert, tag) && fehler.empty())
+                fehler = "Das Feld „" + feld + "“ konnte nicht gespeichert werden.";
+        }
+    } catch (...) {
+        try {
+            b->TeilhaberSchliessen();
+        } catch (...) {
+        }
+        throw;
+    }
+    b->TeilhaberSchliessen();
+    b.Schliessen();
+    if (!fehler.empty()) throw Abgelehnt(fehler);
+    k.Aus << "Adresse von " << name << " gespeichert.\n";
+    return CliErfolg;
+}
+
+int Vertrag(Kontext& k) {
+    std::vector<std::pair<std::string, std::string>> angaben;
+    for (const std::string& a : k.Argumente) angaben.push_back(FeldWert(a));
+    Buchhaltung b(k);
+    const bool angelegt = b->IstAngelegt();
+    Vertragswerte w{EuroAusGeld(b->GetBeitrag()),
+                    EuroAusGeld(b->GetHonorarEingangsbuchung()),
+                    EuroAusGeld(b->GetHonorarRechnungsbuchung()),
+                    b->GetExtSozialanteil(),
+                    b->GetDaempfung(),
+                    EuroAusGeld(b->GetGrundsicherung()),
+                    EuroAusGeld(b->GetLimitVirtSumme())};
+    const std::pair<const char*, double*> betraege[] = {
+        {"Beitrag", &w.Beitrag},
+        {"HonorarEingangsbuchung", &w.HonorarEingang},
+        {"HonorarRechnungsbuchung", &w.HonorarRechnung},
+        {"Grundsicherung", &w.Grundsicherung},
+        {"LimitVirtSumme", &w.LimitVirtSumme}};
+    const std::pair<const char*, double*> anteile[] = {{"Sozialanteil", &w.Sozialanteil},
+                                                       {"Daempfung", &w.Daempfung}};
+    const std::string anwaltPraefix = "Anwalt.";
+    std::vector<std::pair<std::string, std::string>> anwalt;
+    for (const auto& [feld, wert] : angaben) {
+        bool erkannt = false;
+        for (const auto& [name, ziel] : betraege)
+            if (GleichOhneFall(feld, name)) {
+                *ziel = EuroAusGeld(BetragLesen(wert));
+                erkannt = true;
+            }
+        for (const auto& [name, ziel] : anteile)
+            if (GleichOhneFall(feld, name)) {
+                const auto zahl = LiesZahl(wert);
+                if (!zahl)
+                    throw AufrufFehler("„" + wert + "“ ist kein gültiger Anteil für " + feld +
+                                       " (Beispiel: 0,65).");
+                *ziel = *zahl;
+                erkannt = true;
+            }
+        if (!erkannt && feld.size() > anwaltPraefix.size() &&
+            GleichOhneFall(feld.substr(0, anwaltPraefix.size()), anwaltPraefix)) {
+            anwalt.emplace_back(feld.substr(anwaltPraefix.size()), wert);
+            erkannt = true;
+        }
+        if (!erkannt) throw AufrufFehler("Unbekanntes Vertragsfeld „" + feld + "“.");
+        if (angelegt && GleichOhneFall(feld, "Sozialanteil"))
+            throw Abgelehnt(
+                "Der Sozialanteil wird nur beim Anlegen des Pakts vereinbart; danach berechnet "
+                "ihn jeder Monatsabschluss neu.");
+    }
+    std::string fehler = VertragswerteFehler(w, !angelegt);
+    for (const auto& [feld, wert] : anwalt)
+        if (fehler.empty()) fehler = AnwaltFeldFehler(feld, wert);
+    if (!fehler.empty()) throw Abgelehnt(fehler);
+
+    b.Oeffnen();
+    const DatumZeit heute = k.Zeit.Heute();
+    if (angelegt) {
+        b->VertragErgaenzen(ProgrammKennung, heute, GeldAusEuro(w.Beitrag),
+                            GeldAusEuro(w.HonorarEingang), GeldAusEuro(w.HonorarRechnung),
+                            GeldAusEuro(w.Daempfung), GeldAusEuro(w.Grundsicherung),
+                            GeldAusEuro(w.LimitVirtSumme));
+    } else {
+        std::string meldung;
+        b->PaktAnlegen(ProgrammKennung, meldung, heute, GeldAusEuro(w.Beitrag),
+                       GeldAusEuro(w.HonorarEingang), GeldAusEuro(w.HonorarRechnung),
+                       SozialanteilIntern(w.Sozialanteil), w.Daempfung,
+                       GeldAusEuro(w.Grundsicherung), GeldAusEuro(w.LimitVirtSumme));
+    }
+    const std::string tag = DatumZuTag(heute);
+    for (const auto& [feld, wert] : anwalt)
+        if (!wert.empty()) b->SetAnwalt(feld, wert, tag);
+    const std::string monat = b->GetBuchungsmonat();
+    b.Schliessen();
+    k.Aus << (angelegt ? "Ergänzungsvertrag eingetragen." : "Neuer Pakt angelegt.")
+          << " Buchungsmonat: " << monat << ".\n";
+    return CliErfolg;
+}
+
+}  // namespace gem::cli

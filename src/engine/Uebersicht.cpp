@@ -1,0 +1,299 @@
+#include "engine/Uebersicht.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "engine/Gemeinhort.h"
+#include "engine/Gemeinhort_internal.h"
+#include "files/GemeinhortDaten.h"
+#include "files/Kasse.h"
+#include "files/Teilhaber.h"
+#include "foundations/GemKonst.h"
+#include "platform/Codec.h"
+#include "platform/TextFormen.h"
+#include "platform/Ueberlagerung.h"
+
+namespace gem {
+
+namespace {
+
+const char* const PaktDatei = "A_Gemeinhort.gem";
+
+// Batch steps of the previewed close (show the list, back up the month) are not run.
+class StillerStarter : public Starter {
+  public:
+    void BatchAusfuehren(const std::string&) override {}
+};
+
+// A document of the overlay, read and then dropped without write-back.
+template <class T>
+struct Lesedokument {
+    Lesedokument(Ueberlagerung& fs, const std::string& datei) : Dok(fs, datei) {}
+    ~Lesedokument() { Dok.Verwerfen(); }
+    T* operator->() { return &Dok; }
+    T Dok;
+};
+
+Geld LiesGeld(const TRollMemIniFile& ini, const std::string& section, const std::string& key) {
+    return GeldAusEuro(ini.ReadFloat(section, key, 0.0));
+}
+
+// Month key and running number of an entry key "200606_3"; the month empty when the key
+// has no such form.
+std::string EintragsMonat(const std::string& key) {
+    const auto p = key.rfind('_');
+    return p == std::string::npos ? std::string() : key.substr(0, p);
+}
+
+// Latest stored capital share: the largest month key of "Kapitalanteil".
+void LetzterKapitalanteil(const TTeilhaber& t, Geld& wert, std::string& monat) {
+    std::vector<std::string> keys;
+    t.ReadSection("Kapitalanteil", keys);
+    monat.clear();
+    wert = 0;
+    for (const std::string& k : keys)
+        if (k > monat) monat = k;
+    if (!monat.empty()) wert = LiesGeld(t, "Kapitalanteil", monat);
+}
+
+TeilhaberStand StandLesen(const TTeilhaber& t, const std::string& datei, const std::string& monat,
+                          Geld beitrag) {
+    TeilhaberStand s;
+    s.Name = TeilhaberAusDatei(datei);
+    s.Beitrag = beitrag;
+    s.Eingezahlt = t.GetEinzahlungMonat(monat);
+    s.Fehlt = std::max<Geld>(0, beitrag - s.Eingezahlt);
+    s.Offen = t.GetSummeOffen();
+    s.Rechnungen = t.GetRechnungMonat(monat);
+    s.Auszahlungen = t.GetAuszahlungMonat(monat);
+    s.Eigenanteile = t.GetEigenanteilMonat(monat);
+    LetzterKapitalanteil(t, s.Kapitalanteil, s.KapitalanteilMonat);
+    return s;
+}
+
+std::vector<TeilhaberStand> AlleTeilhaber(Ueberlagerung& fs, const std::string& monat,
+                                          Geld beitrag) {
+    std::vector<TeilhaberStand> aus;
+    for (const std::string& datei : TeilhaberDateien(fs)) {
+        Lesedokument<TTeilhaber> t(fs, datei);
+        aus.push_back(StandLesen(t.Dok, datei, monat, beitrag));
+    }
+    return aus;
+}
+
+// The cash file's per-day sections of one kind: "TeilhaberEinzahlungen 19.06.2006" etc.
+void TagesBuchungen(const TKasse& k, const std::string& praefix, Buchungsart art,
+                    std::vector<MonatsBuchung>& aus) {
+    for (const std::string& section : k.Sections()) {
+        if (section.size() <= praefix.size() ||
+            !GleichOhneFall(section.substr(0, praefix.size()), praefix))
+            continue;
+        const auto tag = LiesDatum(section.substr(praefix.size()));
+        if (!tag) continue;
+        std::vector<std::string> keys;
+        k.ReadSection(section, keys);
+        for (const std::string& key : keys) {
+            MonatsBuchung b;
+            b.Tag = *tag;
+            b.Art = art;
+            b.Teilhaber = EintragsMonat(key);
+            if (b.Teilhaber.empty()) b.Teilhaber = key;
+            b.Betrag = LiesGeld(k, section, key);
+            if (art == Buchungsart::Auszahlung)
+                b.Eigenanteil = LiesGeld(k, "TeilhaberEigenanteil " + section.substr(praefix.size()),
+                                         key);
+            aus.push_back(std::move(b));
+        }
+    }
+}
+
+std::string TagAusTageskey(const std::string& tag) {
+    if (tag.size() != 8 || !std::all_of(tag.begin(), tag.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return tag;
+    return tag.substr(6, 2) + "." + tag.substr(4, 2) + "." + tag.substr(0, 4);
+}
+
+}  // namespace
+
+const char* BuchungsartText(Buchungsart art) {
+    switch (art) {
+        case Buchungsart::Einzahlung: return "Einzahlung";
+        case Buchungsart::Rechnung: return "Rechnung";
+        case Buchungsart::Auszahlung: return "Auszahlung";
+    }
+    return "";
+}
+
+bool TUebersicht::PaktExistiert() const {
+    return FFs.Existiert(PaktDatei);
+}
+
+std::string TUebersicht::Buchungsmonat() const {
+    if (!PaktExistiert()) return "";
+    Ueberlagerung fs(FFs);
+    Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
+    return d->GetBuchungsmonat();
+}
+
+std::vector<TeilhaberStand> TUebersicht::Teilhaber() const {
+    Ueberlagerung fs(FFs);
+    Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
+    const std::string monat = PaktExistiert() ? d->GetBuchungsmonat() : "";
+    return AlleTeilhaber(fs, monat, d->GetBeitrag());
+}
+
+MonatsStand TUebersicht::Monat() const {
+    MonatsStand m;
+    if (!PaktExistiert()) return m;
+    Ueberlagerung fs(FFs);
+    {
+        Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
+        m.Monat = d->GetBuchungsmonat();
+    }
+    const std::string datei = KassenDatei(m.Monat);
+    m.KasseVorhanden = fs.Existiert(datei);
+    if (!m.KasseVorhanden) return m;
+    Lesedokument<TKasse> k(fs, datei);
+    // A closed file is opened afresh with zero totals when its month is opened again: its
+    // bookings belong to a month already closed.
+    if (k->IstAbgeschlossen()) {
+        m.Vormonat = m.Bestand = k->GetSumme();
+        return m;
+    }
+    m.Vormonat = k->GetSummeVormonat();
+    m.Bestand = k->GetSumme();
+    m.Einzahlungen = k->GetEinzahlungen();
+    m.Rechnungen = k->GetRechnungen();
+    m.Auszahlungen = k->GetAuszahlungen();
+    m.Eigenanteile = k->GetEigenanteile();
+    TagesBuchungen(k.Dok, "TeilhaberEinzahlungen ", Buchungsart::Einzahlung, m.Buchungen);
+    TagesBuchungen(k.Dok, "TeilhaberRechnungen ", Buchungsart::Rechnung, m.Buchungen);
+    TagesBuchungen(k.Dok, "TeilhaberAuszahlungen ", Buchungsart::Auszahlung, m.Buchungen);
+    std::stable_sort(m.Buchungen.begin(), m.Buchungen.end(),
+                     [](const MonatsBuchung& a, const MonatsBuchung& b) {
+                         return std::tie(a.Tag.Jahr, a.Tag.Monat, a.Tag.Tag, a.Art) <
+                                std::tie(b.Tag.Jahr, b.Tag.Monat, b.Tag.Tag, b.Art);
+                     });
+    return m;
+}
+
+std::optional<Kontoauszug> TUebersicht::Konto(const std::string& name) const {
+    if (!IstSichererName(name)) return std::nullopt;
+    Ueberlagerung fs(FFs);
+    std::string datei = TeilhaberDateiSuchen(fs, name);
+    if (!fs.Existiert(datei)) {
+        // A partner who has left: his file now begins with "X".
+        datei.clear();
+        const std::string gesucht = "X" + TeilhaberDatei(name).substr(1);
+        for (const std::string& d : fs.Auflisten("", AusgetretenMuster))
+            if (GleichOhneFall(d, gesucht)) datei = d;
+        if (datei.empty()) return std::nullopt;
+    }
+    Lesedokument<TTeilhaber> t(fs, datei);
+    Kontoauszug k;
+    k.Datei = datei;
+    k.Name = t->ReadString("Kopfdaten", "Teilhaber", "");
+    if (k.Name.empty()) k.Name = TeilhaberAusDatei(datei);
+    k.AusgetretenImMonat = t->GetAusgetretenImMonat();
+    k.AustrittsAuszahlung = t->GetAuszahlung();
+    k.SummeEinzahlungen = LiesGeld(t.Dok, "Kopfdaten", "SummeEinz");
+    k.SummeEigenanteile = LiesGeld(t.Dok, "Kopfdaten", "SummeEigen");
+    k.SummeAuszahlungen = LiesGeld(t.Dok, "Kopfdaten", "SummeAusz");
+    k.Offen = t->GetSummeOffen();
+    for (const std::string& feld : t->GetAdresse()) k.Adresse.emplace_back(feld, t->GetAdressfeld(feld));
+
+    std::map<std::string, KontoMonat> monate;
+    for (const char* section : {"Einzahlungen", "Rechnungen", "Eigenanteile", "Auszahlungen"}) {
+        std::vector<std::string> keys;
+        t->ReadSection(section, keys);
+        for (const std::string& key : keys) {
+            const std::string m = EintragsMonat(key);
+            if (!m.empty()) monate[m].Monat = m;
+        }
+    }
+    std::vector<std::string> kapital;
+    t->ReadSection("Kapitalanteil", kapital);
+    for (const std::string& m : kapital) monate[m].Kapitalanteil = LiesGeld(t.Dok, "Kapitalanteil", m);
+    const std::string altPraefix = "Adresse_alt";
+    for (const std::string& section : t->Sections()) {
+        if (section.size() <= altPraefix.size() ||
+            !GleichOhneFall(section.substr(0, altPraefix.size()), altPraefix))
+            continue;
+        const std::string tag = section.substr(altPraefix.size());
+        const std::string m = tag.substr(0, 6);
+        std::vector<std::string> felder;
+        t->ReadSection(section, felder);
+        for (const std::string& f : felder)
+            monate[m].Adressaenderungen.push_back(f + " (vorher: " + t->ReadString(section, f, "") +
+                                                  ", geändert am " + TagAusTageskey(tag) + ")");
+    }
+    for (auto& [m, km] : monate) {
+        km.Monat = m;
+        km.Einzahlungen = t->GetEinzahlungMonat(m);
+        km.Rechnungen = t->GetRechnungMonat(m);
+        km.Eigenanteile = t->GetEigenanteilMonat(m);
+        km.Auszahlungen = t->GetAuszahlungMonat(m);
+        k.Monate.push_back(std::move(km));
+    }
+    return k;
+}
+
+AbschlussVorschau TUebersicht::Vorschau(const DatumZeit& datum) const {
+    if (!PaktExistiert())
+        throw DateiFehler("Im Arbeitsverzeichnis ist kein Pakt angelegt.");
+    Ueberlagerung fs(FFs);
+    StillerStarter starter;
+    TGemeinhort g(fs, FUhr, starter);
+    g.Starten();
+    if (!g.KasseOffen()) throw DateiFehler("Die Kasse ist nicht offen.");
+
+    AbschlussVorschau v;
+    v.Monat = g.GetBuchungsmonat();
+    v.Folgemonat = Folgemonat(v.Monat);
+    v.Eingangsbuchungen = g.GetEingangsbuchungen();
+    v.IntSozialanteilVorher = g.GetIntSozialanteil();
+    v.ExtSozialanteilVorher = g.GetExtSozialanteil();
+    {
+        Lesedokument<TKasse> k(fs, KassenDatei(v.Monat));
+        v.Rechnungsbuchungen = k->GetRechnungsbuchungen(v.Monat);
+        v.BestandVorher = k->GetSumme();
+    }
+    const std::vector<TeilhaberStand> vorher = AlleTeilhaber(fs, v.Monat, g.GetBeitrag());
+
+    // The close itself, forced as after the second question; nothing of it leaves `fs`.
+    g.Monatsabschluss(v.Monat, true, datum);
+
+    v.IntSozialanteilNachher = g.GetIntSozialanteil();
+    v.ExtSozialanteilNachher = g.GetExtSozialanteil();
+    g.Freigeben();
+    {
+        Lesedokument<TKasse> k(fs, KassenDatei(v.Monat));
+        v.HonorareEingang = LiesGeld(k.Dok, "Honorarbuchung", "Honorare aus Einbuchungen");
+        v.HonorareRechnung = LiesGeld(k.Dok, "Honorarbuchung", "Honorare aus Rechnungen");
+        v.BestandNachher = k->GetSumme();
+    }
+    std::map<std::string, const TeilhaberStand*> alt;
+    for (const TeilhaberStand& s : vorher) alt[s.Name] = &s;
+    for (const std::string& datei : TeilhaberDateien(fs)) {
+        Lesedokument<TTeilhaber> t(fs, datei);
+        const std::string name = TeilhaberAusDatei(datei);
+        const auto it = alt.find(name);
+        if (it == alt.end()) continue;
+        const TeilhaberStand& a = *it->second;
+        if (a.NichtEingezahlt())
+            v.Offene.push_back({name, a.Eingezahlt, t->GetSummeOffen() - a.Offen, t->GetSummeOffen()});
+        const Geld betrag = t->GetAuszahlungMonat(v.Monat) - a.Auszahlungen;
+        if (betrag != 0) {
+            const Geld eigen = t->GetEigenanteilMonat(v.Monat) - a.Eigenanteile;
+            v.Auszahlungen.push_back({name, betrag, betrag - eigen, eigen});
+        }
+        v.Kapitalanteile.push_back({name, LiesGeld(t.Dok, "Kapitalanteil", v.Monat)});
+    }
+    return v;
+}
+
+}  // namespace gem
