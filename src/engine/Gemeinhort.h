@@ -187,30 +187,14 @@ class TGemeinhort {
     // --- Month-end close ------------------------------------------------------------------
     // True when it refused because partners have not paid in full and erzwingen is false.
     bool Monatsabschluss(const std::string& monat, bool erzwingen, const DatumZeit& datum);
-    void HonorareAbrechnen(const std::string& monat, const DatumZeit& datum);
-    bool SummenOffenFortschreiben(const std::string& monat);
-    bool Kapitalanteile(const std::string& monat);
-
-    // --- Social-share recalculation -------------------------------------------------------
-    void SozialanteilNeuBerechnen(const std::string& monat);
 
     // --- Transfers list and archive batches -----------------------------------------------
     void TransfersErzeugen(const std::string& monat, const DatumZeit& datum);
-    // Block writers of the transfers list; each appends its lines.
-    void TransferHonorare(std::vector<std::string>& zeilen, const std::string& monat);
-    void TransferRechnung(std::vector<std::string>& zeilen, const std::string& datei,
-                          const std::string& monat);
-    void TransferRechnungen(std::vector<std::string>& zeilen, const std::string& monat);
-    void TransferAustritt(std::vector<std::string>& zeilen, const std::string& datei);
-    // Also lists the partners who left in `monat` (files "X_*.gem"), whose files are
-    // renamed at the exit and so no longer match the active-partner pattern.
-    void TransferAustritte(std::vector<std::string>& zeilen, const std::string& monat);
     void TransfersAnzeigen();
     void Sicherung(const std::string& monat);
 
     // --- Partner exit ---------------------------------------------------------------------
     void Austritt(const std::string& name);
-    bool DateiUmbenennen(const std::string& alt, const std::string& neu);
 
     // --- Discarding the last month --------------------------------------------------------
     bool MonatVerwerfen(const std::string& monat);
@@ -224,6 +208,22 @@ class TGemeinhort {
     bool IstAutomatik() const { return FAutomatik; }
 
   private:
+    // --- Steps of the month-end close, not operations of their own ------------------------
+    void HonorareAbrechnen(const std::string& monat, const DatumZeit& datum);
+    bool SummenOffenFortschreiben(const std::string& monat);
+    bool Kapitalanteile(const std::string& monat);
+    void SozialanteilNeuBerechnen(const std::string& monat);
+    // Block writers of the transfers list; each appends its lines.
+    void TransferHonorare(std::vector<std::string>& zeilen, const std::string& monat);
+    void TransferRechnung(std::vector<std::string>& zeilen, const std::string& datei,
+                          const std::string& monat);
+    void TransferRechnungen(std::vector<std::string>& zeilen, const std::string& monat);
+    void TransferAustritt(std::vector<std::string>& zeilen, const std::string& datei);
+    // Also lists the partners who left in `monat` (files "X_*.gem"), whose files are
+    // renamed at the exit and so no longer match the active-partner pattern.
+    void TransferAustritte(std::vector<std::string>& zeilen, const std::string& monat);
+    bool DateiUmbenennen(const std::string& alt, const std::string& neu);
+
     // Holds FTeilhaber for one operation and releases it (written back) when the operation
     // ends, also by an error; see Gemeinhort_internal.h.
     friend class TeilhaberWache;
