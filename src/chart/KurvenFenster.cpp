@@ -4,11 +4,15 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPen>
+#include <QScreen>
+#include <QScrollArea>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -45,8 +49,8 @@ int MonatsIndex(const std::vector<gem::MonatsWerte>& monate, const std::string& 
 KurvenFenster::KurvenFenster(gem::Verlauf verlauf, const QString& ordner, QWidget* parent)
     : QWidget(parent), FVerlauf(std::move(verlauf)) {
     setWindowTitle(QStringLiteral("Kurvenbild – ") + ordner);
-    auto* layout = new QVBoxLayout(this);
     if (FVerlauf.Monate.empty()) {
+        auto* layout = new QVBoxLayout(this);
         auto* text = new QLabel(
             QStringLiteral("In diesem Ordner gibt es noch keinen abgeschlossenen Monat.\n"
                            "Kurven entstehen mit dem ersten Monatsabschluss."),
@@ -56,6 +60,16 @@ KurvenFenster::KurvenFenster(gem::Verlauf verlauf, const QString& ordner, QWidge
         resize(640, 240);
         return;
     }
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    FRollbereich = new QScrollArea(this);
+    FRollbereich->setObjectName(QStringLiteral("Rollbereich"));
+    FRollbereich->setWidgetResizable(true);
+    FRollbereich->setFrameShape(QFrame::NoFrame);
+    aussen->addWidget(FRollbereich);
+    auto* inhalt = new QWidget;
+    inhalt->setObjectName(QStringLiteral("Kurven"));
+    auto* layout = new QVBoxLayout(inhalt);
     using Feld = std::function<std::optional<double>(const gem::MonatsWerte&)>;
     // The balance grows to many times a month's flows, so it gets a chart of its own and
     // the flows stay readable.
@@ -86,7 +100,30 @@ KurvenFenster::KurvenFenster(gem::Verlauf verlauf, const QString& ordner, QWidge
                                      if (m.Eingangsbuchungen) return *m.Eingangsbuchungen;
                                      return std::nullopt;
                                  })}}));
-    resize(1100, 1600);
+    FRollbereich->setWidget(inhalt);
+
+    // As large as the picture where the screen allows it, else the screen's free area: the
+    // charts scroll, and every one of them stays in reach.
+    QRect frei(0, 0, BildGroesse.width(), BildGroesse.height());
+    if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
+        frei = bildschirm->availableGeometry();
+    // Room for the frame and title bar that the window manager adds.
+    const QSize rand(16, 48);
+    resize(BildGroesse.boundedTo(frei.size() - rand));
+    move(frei.topLeft() +
+         QPoint((frei.width() - width()) / 2, (frei.height() - height() - rand.height()) / 2));
+}
+
+QPixmap KurvenFenster::Bild() {
+    if (!FRollbereich) return grab();
+    // Taken out of the scroll area for the picture and put back, so the window keeps working.
+    QWidget* inhalt = FRollbereich->takeWidget();
+    inhalt->resize(BildGroesse);
+    inhalt->ensurePolished();
+    if (QLayout* l = inhalt->layout()) l->activate();
+    QPixmap bild = inhalt->grab();
+    FRollbereich->setWidget(inhalt);
+    return bild;
 }
 
 QWidget* KurvenFenster::Diagramm(

@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
         if (!fenster.HatKurven())
             return Fehler("in \"" + ordner +
                           "\" gibt es noch keinen abgeschlossenen Monat, also keine Kurven.");
-        fenster.ensurePolished();
-        QPixmap bild = fenster.grab();
+        QPixmap bild = fenster.Bild();
         if (bild.isNull() || !bild.save(QString::fromStdString(png), "PNG"))
             return Fehler("das Bild \"" + png + "\" konnte nicht geschrieben werden.");
         return 0;

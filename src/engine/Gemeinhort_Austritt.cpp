@@ -5,6 +5,7 @@
 // The amount due is the latest capital share the file holds. Capital shares are stored only
 // at a close, so the open month normally has none; taking that month's alone would pay a
 // leaving partner nothing.
+#include <optional>
 #include <stdexcept>
 
 #include "engine/Gemeinhort.h"
@@ -51,15 +52,7 @@ void TGemeinhort::Austritt(const std::string& name) {
                           "Es wurde nichts verändert.");
 
     const std::string monat = GetBuchungsmonat();
-    Geld betrag = 0;
-    {
-        TTeilhaber t(FFs, datei);
-        const std::string schluessel = LetzterKapitalanteil(t, monat);
-        if (!schluessel.empty())
-            betrag = GeldAusEuro(
-                static_cast<long double>(t.ReadFloat("Kapitalanteil", schluessel, 0.0)));
-        t.Verwerfen();
-    }
+    const Geld betrag = Austrittsguthaben(name).value_or(0);
     if (betrag > 0 && !FKasse)
         throw std::runtime_error("Die Kasse ist nicht offen. Der Austritt von „" + name +
                                  "“ braucht einen offenen Monat, um das Guthaben auszuzahlen.");
@@ -87,6 +80,20 @@ void TGemeinhort::Austritt(const std::string& name) {
         throw std::runtime_error("Der Austritt von „" + name + "“ ist fehlgeschlagen: " + e.what() +
                                  " Es wurde nichts verändert.");
     }
+}
+
+std::optional<Geld> TGemeinhort::Austrittsguthaben(const std::string& name) {
+    if (!IstSichererName(name)) return std::nullopt;
+    const std::string datei = TeilhaberDateiSuchen(FFs, name);
+    if (!FFs.Existiert(datei)) return std::nullopt;
+    TTeilhaber t(FFs, datei);
+    const std::string schluessel = LetzterKapitalanteil(t, GetBuchungsmonat());
+    Geld betrag = 0;
+    if (!schluessel.empty())
+        betrag =
+            GeldAusEuro(static_cast<long double>(t.ReadFloat("Kapitalanteil", schluessel, 0.0)));
+    t.Verwerfen();
+    return betrag;
 }
 
 bool TGemeinhort::DateiUmbenennen(const std::string& alt, const std::string& neu) {

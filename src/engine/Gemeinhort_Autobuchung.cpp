@@ -269,6 +269,7 @@ void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
     };
 
     for (int nr = 1; nr <= gesamt; ++nr) {
+        if (FFortschritt && FFortschritt->AnhaltenGewuenscht()) break;
         const std::string_view roh = zeilen[nr - 1];
         try {
             std::vector<std::string> felder = SkriptzeileTrennen(roh);

@@ -191,6 +191,41 @@ std::optional<double> LiesZahl(std::string_view text) {
     return negativ ? -wert : wert;
 }
 
+std::optional<double> LiesBetrag(std::string_view text) {
+    std::string_view s = OhneRandBlanks(text);
+    constexpr std::string_view euro = "\xE2\x82\xAC";
+    if (s.size() >= euro.size() && s.substr(s.size() - euro.size()) == euro)
+        s = OhneRandBlanks(s.substr(0, s.size() - euro.size()));
+    if (s.find('.') == std::string_view::npos) return LiesZahl(s);
+
+    // Thousands points: groups of three digits after a first group of one to three, only in
+    // the integer part and then without an exponent.
+    std::string ohnePunkte;
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ohnePunkte += s[i++];
+    int gruppe = 0;
+    bool erste = true;
+    for (; i < s.size() && s[i] != ','; ++i) {
+        if (s[i] == '.') {
+            if (gruppe == 0 || (erste && gruppe > 3) || (!erste && gruppe != 3))
+                return std::nullopt;
+            erste = false;
+            gruppe = 0;
+        } else if (IstZiffer(s[i])) {
+            ++gruppe;
+            ohnePunkte += s[i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (gruppe != 3) return std::nullopt;
+    for (; i < s.size(); ++i) {
+        if (s[i] != ',' && !IstZiffer(s[i])) return std::nullopt;
+        ohnePunkte += s[i];
+    }
+    return LiesZahl(ohnePunkte);
+}
+
 std::string DatumText(const DatumZeit& d) {
     char puffer[48];
     std::snprintf(puffer, sizeof puffer, "%02d.%02d.%04d", d.Tag, d.Monat, d.Jahr);

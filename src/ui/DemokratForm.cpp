@@ -16,6 +16,7 @@
 #include "foundations/GemAlgorithmen.h"
 #include "foundations/GemKonst.h"
 #include "platform/Codec.h"
+#include "platform/TextFormen.h"
 #include "ui/Memo.h"
 #include "ui/Programm.h"
 #include "ui/Zahlform.h"
@@ -118,6 +119,8 @@ void TDemokratForm::NurLesen(QLineEdit* feld) {
 }
 
 void TDemokratForm::FormActivate() {
+    // A running replay has the engine; the fields are filled at the next activation.
+    if (FProgramm.EngineBelegt) return;
     FProgramm.Dlg.Sicher([this] {
         TGemeinhort& g = FProgramm.EngineErzeugen();
         const bool angelegt = g.IstAngelegt();
@@ -169,14 +172,23 @@ void TDemokratForm::AnwaltSpeichern() {
 }
 
 void TDemokratForm::DatenUebernehmen() {
-    auto lies = [](QLineEdit* e) { return LiesGleitkomma(e->text().toStdString()); };
-    const double beitrag = lies(Edit1);
-    const double honorarEin = lies(Edit2);
-    const double honorarRech = lies(Edit3);
-    const double soz = lies(EdSoz);
-    const double daempfung = lies(Edit4);
-    const double grundsicherung = lies(Edit5);
-    const double limit = lies(Edit6);
+    // The conversion error names the field by its caption, so the user knows which to mend.
+    auto lies = [](QLineEdit* e, QLabel* l) {
+        return LiesGleitkomma(e->text().toStdString(), l->text().toStdString());
+    };
+    // Money fields also take the thousands form («3.000,00»); what is no amount at all gets
+    // the same conversion error as the other fields.
+    auto betrag = [&lies](QLineEdit* e, QLabel* l) {
+        const auto wert = LiesBetrag(e->text().toStdString());
+        return wert && std::isfinite(*wert) ? *wert : lies(e, l);
+    };
+    const double beitrag = betrag(Edit1, Label1);
+    const double honorarEin = betrag(Edit2, Label2);
+    const double honorarRech = betrag(Edit3, Label3);
+    const double soz = lies(EdSoz, LbSoz);
+    const double daempfung = lies(Edit4, Label4);
+    const double grundsicherung = betrag(Edit5, Label5);
+    const double limit = betrag(Edit6, Label6);
 
     TGemeinhort& g = FProgramm.EngineErzeugen();
     const bool angelegt = g.IstAngelegt();

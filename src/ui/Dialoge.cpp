@@ -63,6 +63,12 @@ std::string QtDialoge::DateiOeffnen(const std::string& filter, const std::string
         .toStdString();
 }
 
+std::string QtDialoge::DateiSpeichern(const std::string& filter, const std::string& vorschlag) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), Q(vorschlag),
+                                        QtFilter(filter))
+        .toStdString();
+}
+
 void QtDialoge::Fehler(const std::string& text) {
     QMessageBox::critical(QApplication::activeWindow(), Titel(), Q(text));
 }
@@ -80,6 +86,15 @@ std::string TestDialoge::DateiOeffnen(const std::string& filter, const std::stri
     if (Dateien.empty()) return {};
     std::string d = Dateien.front();
     Dateien.pop_front();
+    return d;
+}
+
+std::string TestDialoge::DateiSpeichern(const std::string& filter, const std::string& vorschlag) {
+    Filter.push_back(filter);
+    Vorschlaege.push_back(vorschlag);
+    if (Speicherziele.empty()) return {};
+    std::string d = Speicherziele.front();
+    Speicherziele.pop_front();
     return d;
 }
 

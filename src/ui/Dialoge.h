@@ -27,6 +27,9 @@ class Dialoge {
     // ("" = the process's current folder); "" when cancelled.
     virtual std::string DateiOeffnen(const std::string& filter,
                                      const std::string& verzeichnis = {}) = 0;
+    // The file-save dialog: filter as above, `vorschlag` the suggested path; "" when
+    // cancelled.
+    virtual std::string DateiSpeichern(const std::string& filter, const std::string& vorschlag) = 0;
     // The error display for a failed operation.
     virtual void Fehler(const std::string& text) = 0;
 
@@ -45,6 +48,7 @@ class QtDialoge : public Dialoge {
     bool Frage(const std::string& text, const std::string& titel) override;
     std::string DateiOeffnen(const std::string& filter,
                              const std::string& verzeichnis = {}) override;
+    std::string DateiSpeichern(const std::string& filter, const std::string& vorschlag) override;
     void Fehler(const std::string& text) override;
 };
 
@@ -62,10 +66,13 @@ class TestDialoge : public Dialoge {
     bool Frage(const std::string& text, const std::string& titel) override;
     std::string DateiOeffnen(const std::string& filter,
                              const std::string& verzeichnis = {}) override;
+    std::string DateiSpeichern(const std::string& filter, const std::string& vorschlag) override;
     void Fehler(const std::string& text) override { Fehlermeldungen.push_back(text); }
 
-    std::deque<bool> Antworten;       // answers for Frage, in order
-    std::deque<std::string> Dateien;  // answers for DateiOeffnen, in order ("" = cancel)
+    std::deque<bool> Antworten;             // answers for Frage, in order
+    std::deque<std::string> Dateien;        // answers for DateiOeffnen, in order ("" = cancel)
+    std::deque<std::string> Speicherziele;  // answers for DateiSpeichern ("" = cancel)
+    std::vector<std::string> Vorschlaege;   // the paths DateiSpeichern suggested
     std::vector<std::string> Nachrichten;
     std::vector<Gefragt> Fragen;
     std::vector<std::string> Filter;  // the filters DateiOeffnen was called with

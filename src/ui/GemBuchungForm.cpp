@@ -15,15 +15,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "platform/TextFormen.h"
 #include "ui/Dokumente.h"
 #include "ui/GemBuchungForm_internal.h"
+#include "ui/InfoForm.h"
 #include "ui/Programm.h"
+#include "ui/UebersichtForm.h"
 #include "ui/Zahlform.h"
 
 namespace gem {
@@ -91,7 +95,8 @@ TGemBuchungForm::~TGemBuchungForm() {
 }
 
 TGemeinhort* TGemBuchungForm::Engine() const {
-    return FP.Gemeinhort.get();
+    // During a replay the worker thread has the engine; the window acts as if it had none.
+    return FP.EngineBelegt ? nullptr : FP.Gemeinhort.get();
 }
 DatumZeit TGemBuchungForm::Heute() const {
     return FP.Heute();
@@ -105,7 +110,9 @@ Dialoge& TGemBuchungForm::Dlg() const {
 void TGemBuchungForm::SeiteHinzufuegen(QWidget* seite, const QString& titel) {
     auto* knopf = new QPushButton(titel);
     knopf->setCheckable(true);
-    knopf->setFixedWidth(ReiterBreite);
+    // The selectors share the window's width; 146 pixels each at the start size.
+    knopf->setMinimumWidth(ReiterBreite);
+    knopf->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     knopf->setFocusPolicy(Qt::TabFocus);
     knopf->setObjectName(seite->objectName() + QStringLiteral("_Reiter"));
     const int nr = FSeiten->addWidget(seite);
@@ -125,8 +132,9 @@ void TGemBuchungForm::Aufbauen() {
     pcLayout->setSpacing(0);
     auto* reiterGitter = new QGridLayout;
     reiterGitter->setSpacing(2);
+    for (int spalte = 0; spalte < ReiterProZeile; ++spalte)
+        reiterGitter->setColumnStretch(spalte, 1);
     pcLayout->addLayout(reiterGitter);
-    pcLayout->setAlignment(reiterGitter, Qt::AlignHCenter);
     FSeiten = new QStackedWidget;
     FSeiten->setFrameShape(QFrame::StyledPanel);
     pcLayout->addWidget(FSeiten, 1);
@@ -148,11 +156,15 @@ void TGemBuchungForm::Aufbauen() {
 
     haupt->addWidget(PageControl1, 1);
     haupt->addWidget(Statusleiste());
+    Statuszeile = Benannt(new QStatusBar, "Statuszeile");
+    Statuszeile->setSizeGripEnabled(false);
+    haupt->addWidget(Statuszeile);
 
     // The selectors close the tab chain, after the status panel: Tab goes from the shown
     // page to the status panel, the selectors and back to the page. Otherwise it stops at a
     // selector between the page's controls and the status panel.
-    setTabOrder(BtnHelp, FReiter->button(0));
+    setTabOrder(BtnHelp, BtnUebersicht);
+    setTabOrder(BtnUebersicht, FReiter->button(0));
     for (int nr = 1; nr < FSeiten->count(); ++nr)
         setTabOrder(FReiter->button(nr - 1), FReiter->button(nr));
 
@@ -175,7 +187,8 @@ QWidget* TGemBuchungForm::SeiteTeilhaber() {
     links->addWidget(BtnNeuTeilhaber);
     links->addStretch(1);
     links->addWidget(Button1);
-    zeile->addLayout(links);
+    // Everything grows with the window: the column of controls a little, the memos most.
+    zeile->addLayout(links, 1);
 
     Splitter1 = Benannt(new QSplitter(Qt::Vertical), "Splitter1");
     MemAdresse = Memo("MemAdresse");
@@ -186,7 +199,7 @@ QWidget* TGemBuchungForm::SeiteTeilhaber() {
     Splitter1->setSizes({180, 100});
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    zeile->addWidget(Splitter1, 1);
+    zeile->addWidget(Splitter1, 2);
 
     connect(BtnSpeichern, &QPushButton::clicked, this, &TGemBuchungForm::BtnSpeichernClick);
     connect(BtnNeuTeilhaber, &QPushButton::clicked, this, &TGemBuchungForm::BtnNeuTeilhaberClick);
@@ -214,7 +227,7 @@ QWidget* TGemBuchungForm::SeiteEinzahlungen() {
     links->addStretch(1);
     links->addWidget(BtnTeilListe);
     links->addWidget(BtnTeilListeOffen);
-    zeile->addLayout(links);
+    zeile->addLayout(links, 1);
     zeile->addStretch(1);
 
     connect(BtnEinzahlen, &QPushButton::clicked, this, &TGemBuchungForm::BtnEinzahlenClick);
@@ -249,9 +262,9 @@ QWidget* TGemBuchungForm::SeiteRechnungen() {
     split->addWidget(LabAbsEigen, 1, 1);
     links->addLayout(split);
     links->addStretch(1);
-    zeile->addLayout(links);
+    zeile->addLayout(links, 1);
     MemRechnung = Memo("MemRechnung");
-    zeile->addWidget(MemRechnung, 1);
+    zeile->addWidget(MemRechnung, 2);
 
     connect(BtnRechnung, &QPushButton::clicked, this, &TGemBuchungForm::BtnRechnungClick);
     connect(EdRechBetrag, &QLineEdit::textChanged, this, &TGemBuchungForm::EdRechBetragChange);
@@ -293,6 +306,7 @@ QWidget* TGemBuchungForm::SeiteAuszahlungen() {
     gitter->addWidget(LabEigenanteilAbs, 4, 3);
     gitter->setColumnMinimumWidth(1, 70);
     gitter->setColumnMinimumWidth(3, 70);
+    for (int spalte = 0; spalte < 4; ++spalte) gitter->setColumnStretch(spalte, 1);
     gitter->setColumnStretch(5, 1);
     spalte->addLayout(gitter);
     spalte->addSpacing(6);
@@ -303,6 +317,7 @@ QWidget* TGemBuchungForm::SeiteAuszahlungen() {
     alle->addWidget(BtnAuszWeg, 1, 0);
     // Some room around the longest caption, which otherwise touches the button's edges.
     alle->setColumnMinimumWidth(0, BtnAuszWeg->sizeHint().width() + 24);
+    alle->setColumnStretch(0, 1);
     alle->setColumnStretch(1, 1);
     spalte->addLayout(alle);
     spalte->addStretch(1);
@@ -319,11 +334,25 @@ QWidget* TGemBuchungForm::SeiteMonatsabschluss() {
     Button2 = Benannt(new QPushButton(QString::fromUtf8("Monat abschließen")), "Button2");
     Button2->setMinimumWidth(ReiterBreite * 2);
     auto* zeile = new QHBoxLayout;
-    zeile->addWidget(Button2);
+    zeile->addWidget(Button2, 1);
     zeile->addStretch(1);
     spalte->addLayout(zeile);
+    spalte->addSpacing(12);
+    // The bank files: the credit transfers are written by the close itself.
+    BtnBankverbindung = Benannt(new QPushButton(QString::fromUtf8("Bankverbindung …")),
+                                "BtnBankverbindung");
+    BtnLastschriften = Benannt(new QPushButton(QString::fromUtf8("Lastschriften des Monats")),
+                               "BtnLastschriften");
+    auto* bank = new QHBoxLayout;
+    bank->addWidget(BtnBankverbindung);
+    bank->addWidget(BtnLastschriften);
+    bank->addStretch(1);
+    spalte->addLayout(bank);
     spalte->addStretch(1);
     connect(Button2, &QPushButton::clicked, this, &TGemBuchungForm::BtnMonatsendeClick);
+    connect(BtnBankverbindung, &QPushButton::clicked, this,
+            &TGemBuchungForm::BtnBankverbindungClick);
+    connect(BtnLastschriften, &QPushButton::clicked, this, &TGemBuchungForm::BtnLastschriftenClick);
     return TabShMonatsabschluss;
 }
 
@@ -339,7 +368,7 @@ QWidget* TGemBuchungForm::SeiteAustritt() {
     links->addSpacing(6);
     links->addWidget(BtnTeilAustritt);
     links->addStretch(1);
-    zeile->addLayout(links);
+    zeile->addLayout(links, 1);
     zeile->addStretch(1);
     connect(BtnTeilAustritt, &QPushButton::clicked, this, &TGemBuchungForm::BtnTeilAustrittClick);
     return TabShAustritt;
@@ -366,7 +395,7 @@ QWidget* TGemBuchungForm::SeiteAuto() {
     knoepfe->addWidget(BtnKillMonth, 1, 1);
     knoepfe->setColumnMinimumWidth(0, ReiterBreite + 60);
     knoepfe->setColumnMinimumWidth(1, ReiterBreite + 60);
-    knoepfe->setColumnStretch(2, 1);
+    for (int spalte = 0; spalte < 3; ++spalte) knoepfe->setColumnStretch(spalte, 1);
     spalte->addLayout(knoepfe);
     spalte->addSpacing(6);
     spalte->addWidget(Linie());
@@ -375,7 +404,7 @@ QWidget* TGemBuchungForm::SeiteAuto() {
     doku->addWidget(BtnErgVertrag, 0, 1);
     doku->setColumnMinimumWidth(0, ReiterBreite + 60);
     doku->setColumnMinimumWidth(1, ReiterBreite + 60);
-    doku->setColumnStretch(2, 1);
+    for (int spalte = 0; spalte < 3; ++spalte) doku->setColumnStretch(spalte, 1);
     spalte->addLayout(doku);
     spalte->addStretch(1);
 
@@ -451,6 +480,12 @@ QWidget* TGemBuchungForm::Statusleiste() {
     Button3->setMinimumWidth(Button3->sizeHint().width() + 16);
     knoepfe->addWidget(Button3);
     knoepfe->addWidget(BtnHelp);
+    BtnUebersicht = Benannt(new QPushButton(QString::fromUtf8("Übersicht")), "BtnUebersicht");
+    knoepfe->addWidget(BtnUebersicht);
+    connect(BtnUebersicht, &QPushButton::clicked, this, [this] {
+        Uebersicht()->show();
+        Uebersicht()->raise();
+    });
     knoepfe->addStretch(1);
     zeile->addLayout(knoepfe);
     connect(Button3, &QPushButton::clicked, this, &TGemBuchungForm::BtnCloseClick);
@@ -494,20 +529,7 @@ void TGemBuchungForm::FormCreate() {
     }
 
     Dlg().Sicher([&] { FP.EngineErzeugen(); });
-    // The partner list only reads the directory. It is read once: partners added later
-    // appear at the next start.
-    Dlg().Sicher([&] {
-        if (!Engine()) return;
-        std::vector<std::string> namen;
-        Engine()->TeilhaberListe(namen);
-        QStringList liste;
-        for (const auto& n : namen) liste << Q(n);
-        for (QComboBox* cb : boxen) {
-            cb->addItems(liste);
-            cb->setCurrentIndex(-1);
-            cb->clearEditText();
-        }
-    });
+    TeilhaberBoxenFuellen();
     Dlg().Sicher([&] {
         if (Engine() && Engine()->PaktExistiert()) Engine()->Starten();
     });
@@ -546,6 +568,15 @@ void TGemBuchungForm::showEvent(QShowEvent* ereignis) {
 }
 
 void TGemBuchungForm::closeEvent(QCloseEvent* ereignis) {
+    if (FAutobuchungLaeuft) {
+        // The worker has the engine: it is stopped between two lines, and the window closes
+        // once it has let go.
+        FSchliessenNachAutobuchung = true;
+        if (FP.InfoForm) FP.InfoForm->Anhalten();
+        Melden(QString::fromUtf8("Die Autobuchung wird angehalten; danach schließt das Programm."));
+        ereignis->ignore();
+        return;
+    }
     FormCloseQuery();
     ereignis->accept();
 }
@@ -593,23 +624,67 @@ void TGemBuchungForm::PageControl1Change() {
         CBTeilAustritt->setFocus();
 }
 
+TUebersichtForm* TGemBuchungForm::Uebersicht() {
+    if (!FUebersicht) FUebersicht = new TUebersichtForm(FP, this);
+    return FUebersicht;
+}
+
 void TGemBuchungForm::Anzeige() {
+    // The overview shows the same books; refreshed with the status panel while it is open.
+    if (FUebersicht && FUebersicht->isVisible()) FUebersicht->Aktualisieren();
     TGemeinhort* e = Engine();
     if (!e) return;
     Dlg().Sicher([&] {
-        LabEinBuchungen->setText(Q(IntegerText(e->GetEingangsbuchungen())));
-        LabAusBuchungen->setText(Q(IntegerText(e->GetAusgangsbuchungen())));
-        LabKassenbestand->setText(Q(ui::KassenText(e->GetKassenbestand())));
+        // While no month is open the engine answers its missing-value marker, which is no
+        // figure a user could read.
+        LabEinBuchungen->setText(ui::AnzahlText(e->GetEingangsbuchungen()));
+        LabAusBuchungen->setText(ui::AnzahlText(e->GetAusgangsbuchungen()));
+        LabKassenbestand->setText(ui::KassenText(e->GetKassenbestand()));
+        // The labels read "%": the share is shown as a percentage, as the chart program does.
         const double sozial = e->GetExtSozialanteil();
-        LabSozialant->setText(Q(FestkommaText(sozial, 4, 2)));
-        LabSozialanteil->setText(Q(FestkommaText(sozial, 4, 2)));
-        LabEigenanteil->setText(Q(FestkommaText(1.0L - sozial, 4, 2)));
+        LabSozialant->setText(ui::ProzentText(sozial));
+        LabSozialanteil->setText(ui::ProzentText(sozial));
+        LabEigenanteil->setText(sozial == FehltWert ? ui::KeinWert
+                                                    : ui::ProzentText(1.0L - sozial));
         EdBuchMonat->setText(Q(e->GetBuchungsmonat()));
-        EdEinBetrag->setText(Q(ZahlText(EuroAusGeld(e->GetBeitrag()))));
+        const Geld beitrag = e->GetBeitrag();
+        EdEinBetrag->setText(beitrag == FehltGeld ? QString() : Q(ZahlText(EuroAusGeld(beitrag))));
         const bool pakt = e->PaktExistiert();
         BtnNeu->setEnabled(!pakt);
         BtnVertrag->setEnabled(pakt);
     });
+    TeilhaberBoxenFuellen();
+    // An invoice can lower the share in force: the split beside a typed amount follows it.
+    EdRechBetragChange();
+}
+
+void TGemBuchungForm::TeilhaberBoxenFuellen() {
+    Dlg().Sicher([&] {
+        TGemeinhort* e = Engine();
+        if (!e) return;
+        std::vector<std::string> namen;
+        e->TeilhaberListe(namen);
+        QStringList liste;
+        for (const auto& n : namen) liste << Q(n);
+        if (liste == FTeilhaberNamen) return;
+        FTeilhaberNamen = liste;
+        for (QComboBox* cb :
+             {CBEinTeilhaber, CBAusTeilhaber, CBTeilAustritt, CBTeilhaber, CBRechTeilhaber}) {
+            const QString getippt = cb->currentText();
+            const QSignalBlocker still(cb);
+            cb->clear();
+            cb->addItems(liste);
+            cb->setCurrentIndex(-1);
+            cb->setEditText(getippt);
+        }
+    });
+}
+
+void TGemBuchungForm::Melden(const QString& text) {
+    if (text.isEmpty())
+        Statuszeile->clearMessage();
+    else
+        Statuszeile->showMessage(text);
 }
 
 // --- Keys and focus -------------------------------------------------------------------------
@@ -618,7 +693,7 @@ bool TGemBuchungForm::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (ereignis->type() == QEvent::KeyPress && objekt == windowHandle()) {
         // Every key of the window passes here once, before the focused control sees it.
         auto* taste = static_cast<QKeyEvent*>(ereignis);
-        if (!FGeschlossen) FormKeyDown(taste->key(), taste->modifiers());
+        if (!FGeschlossen && !FAutobuchungLaeuft) FormKeyDown(taste->key(), taste->modifiers());
         // Ctrl+Q has closed the window; the key has nothing left to do.
         if (FGeschlossen) return true;
     } else if (ereignis->type() == QEvent::FocusOut) {

@@ -8,6 +8,7 @@
 // control also carries its name as objectName, so tests and styles can find it.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -25,10 +26,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
+class QStatusBar;
 
 namespace gem {
 
 class Programm;
+class TBankverbindungForm;
+class TUebersichtForm;
 
 class TGemBuchungForm : public QWidget {
     Q_OBJECT
@@ -93,6 +97,8 @@ class TGemBuchungForm : public QWidget {
 
     // "Monatsabschluß"
     QPushButton* Button2 = nullptr;
+    QPushButton* BtnBankverbindung = nullptr;
+    QPushButton* BtnLastschriften = nullptr;
 
     // "Austritt"
     QComboBox* CBTeilAustritt = nullptr;
@@ -120,6 +126,13 @@ class TGemBuchungForm : public QWidget {
     QLabel* LabSozialant = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* BtnHelp = nullptr;
+    // Opens the treasurer's overview (partners, the month's bookings, close preview,
+    // statements), a window of its own beside this one.
+    QPushButton* BtnUebersicht = nullptr;
+    TUebersichtForm* Uebersicht();
+
+    // The line at the window's foot that confirms each booking in a few words.
+    QStatusBar* Statuszeile = nullptr;
 
   public slots:
     void Anzeige();
@@ -144,6 +157,9 @@ class TGemBuchungForm : public QWidget {
     void BtnVertragClick();
     void BtnTeilListeClick();
     void BtnTeilListeOffenClick();
+    // Bank files
+    void BtnBankverbindungClick();
+    void BtnLastschriftenClick();
 
     // Partner addresses
     void InitMemos();
@@ -181,6 +197,15 @@ class TGemBuchungForm : public QWidget {
     QWidget* Statusleiste();
     void SeiteHinzufuegen(QWidget* seite, const QString& titel);
     void TeilhaberListeZeigen(bool nurOffene);
+    // Fills the partner boxes from the partner files when the set of partners has changed;
+    // what is typed in a box stays.
+    void TeilhaberBoxenFuellen();
+    // A short confirmation in the status line; an empty text clears it.
+    void Melden(const QString& text);
+    // Runs the replay on a worker thread while this thread's event loop keeps the windows
+    // painted; the window's controls are closed to input and no window reaches the engine
+    // until it ends. The replay's error is raised here.
+    void AutobuchungLaufen(TGemeinhort& engine, const std::string& pfad);
     void DemokratFormZeigen();
     // Opens the partner named in CBTeilhaber for `arbeit` and closes it afterwards.
     void MitTeilhaber(const std::function<void(TGemeinhort&)>& arbeit);
@@ -191,8 +216,14 @@ class TGemBuchungForm : public QWidget {
     Programm& FP;
     QStackedWidget* FSeiten = nullptr;
     QButtonGroup* FReiter = nullptr;
+    TBankverbindungForm* FBankForm = nullptr;
     bool FGeschlossen = false;
     bool FTastenBeobachtet = false;
+    TUebersichtForm* FUebersicht = nullptr;
+    QStringList FTeilhaberNamen;
+    bool FAutobuchungLaeuft = false;
+    // The window was asked to close during a replay; it closes once the replay has stopped.
+    bool FSchliessenNachAutobuchung = false;
 };
 
 }  // namespace gem

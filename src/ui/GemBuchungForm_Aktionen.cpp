@@ -1,16 +1,28 @@
 // The booking actions of the main window. Each reads its fields, calls one engine operation
 // for the engine's own booking month (never the text of the month field) and today, shows
-// the message the operation returns and refreshes the status panel.
+// the message the operation returns, confirms what was booked in the status line and
+// refreshes the status panel.
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QThread>
+#include <exception>
+#include <filesystem>
+#include <functional>
 
 #include "foundations/GemAlgorithmen.h"
 #include "platform/TextFormen.h"
+#include "ui/BankverbindungForm.h"
+#include "ui/DemokratForm.h"
 #include "ui/GemBuchungForm.h"
 #include "ui/GemBuchungForm_internal.h"
+#include "ui/InfoForm.h"
 #include "ui/Programm.h"
+#include "ui/UebersichtForm.h"
+#include "ui/Zahlform.h"
 
 namespace gem {
 
@@ -27,16 +39,38 @@ int Zeichen(const QString& text) {
 }
 
 void SplitZeigen(const QLineEdit* feld, double anteil, QLabel* sozial, QLabel* eigen) {
-    const auto betrag = ui::LiesGeld(feld->text());
+    const auto betrag = GeldAusText(S(feld->text()));
     if (!betrag) return;
     const Geld s = AnteilAlsGeld(anteil);
     sozial->setText(Q(ZahlText(EuroAusGeld(Sozialbetrag(*betrag, s)))));
     eigen->setText(Q(ZahlText(EuroAusGeld(Eigenbetrag(*betrag, s)))));
 }
 
+// Runs `arbeit` on a thread of its own and turns this thread's event loop until it ends;
+// its exception is raised here.
+void ImHintergrund(const std::function<void()>& arbeit) {
+    std::exception_ptr fehler;
+    QThread* faden = QThread::create([&] {
+        try {
+            arbeit();
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+    });
+    QEventLoop schleife;
+    QObject::connect(faden, &QThread::finished, &schleife, &QEventLoop::quit);
+    faden->start();
+    schleife.exec();
+    // The loop also ends when the application quits; the work must still finish first.
+    faden->wait();
+    delete faden;
+    if (fehler) std::rethrow_exception(fehler);
+}
+
 }  // namespace
 
 void TGemBuchungForm::BtnEinzahlenClick() {
+    Melden({});
     Dlg().Sicher([&] {
         std::string meldung = "Buchung war nicht möglich";
         const QString name = ui::Teilhabername(CBEinTeilhaber);
@@ -44,7 +78,12 @@ void TGemBuchungForm::BtnEinzahlenClick() {
         if (e && Zeichen(name) >= MindestLaengeName &&
             (e->TeilhaberExistiert(S(name)) ||
              Dlg().Frage("Diesen Teilhaber aufnehmen?", "unbekannter Teilhaber"))) {
-            e->Einzahlung(S(name), e->GetBuchungsmonat(), e->GetBeitrag(), Heute(), meldung);
+            const std::int32_t vorher = e->GetEingangsbuchungen();
+            const Geld beitrag = e->GetBeitrag();
+            e->Einzahlung(S(name), e->GetBuchungsmonat(), beitrag, Heute(), meldung);
+            if (meldung.empty() && e->GetEingangsbuchungen() != vorher)
+                Melden(QString::fromUtf8("Einzahlung %1 von %2 gebucht")
+                           .arg(ui::BetragText(beitrag), name));
         }
         if (!meldung.empty()) Dlg().Nachricht(meldung);
     });
@@ -55,20 +94,25 @@ void TGemBuchungForm::BtnEinzahlenClick() {
 }
 
 void TGemBuchungForm::BtnRechnungClick() {
+    Melden({});
     Dlg().Sicher([&] {
         TGemeinhort* e = Engine();
         if (!e) return;
-        const std::string name = S(ui::Teilhabername(CBRechTeilhaber));
-        if (!e->TeilhaberExistiert(name)) {
+        const QString name = ui::Teilhabername(CBRechTeilhaber);
+        if (!e->TeilhaberExistiert(S(name))) {
             Dlg().Nachricht("Dieser Teilhaber existiert nicht.");
             return;
         }
-        // An amount that does not read books nothing and says nothing.
-        const auto betrag = ui::LiesGeld(EdRechBetrag->text());
-        if (!betrag) return;
+        // Text that is no amount books nothing, and the user is told which field to mend.
+        const Geld betrag = LiesGeldFeld(S(EdRechBetrag->text()), "Betrag");
         std::string meldung;
-        e->Rechnung(name, e->GetBuchungsmonat(), *betrag, Heute(), meldung);
-        if (!meldung.empty()) Dlg().Nachricht(meldung);
+        const bool offen = e->KasseOffen();
+        e->Rechnung(S(name), e->GetBuchungsmonat(), betrag, Heute(), meldung);
+        if (!meldung.empty())
+            Dlg().Nachricht(meldung);
+        else if (offen)
+            Melden(
+                QString::fromUtf8("Rechnung %1 für %2 gebucht").arg(ui::BetragText(betrag), name));
     });
     CBRechTeilhaber->setCurrentIndex(-1);
     CBRechTeilhaber->clearEditText();
@@ -95,9 +139,14 @@ void TGemBuchungForm::EdAusBetragChange() {
 void TGemBuchungForm::BtnAuszahlungClick() {}
 
 void TGemBuchungForm::BtnAuszahlungenClick() {
+    Melden({});
     Dlg().Sicher([&] {
         TGemeinhort* e = Engine();
-        if (e && !e->Auszahlungen(e->GetBuchungsmonat()))
+        if (!e) return;
+        const std::string monat = e->GetBuchungsmonat();
+        if (e->Auszahlungen(monat))
+            Melden(QString::fromUtf8("Alle Rechnungen des Monats %1 ausgezahlt").arg(Q(monat)));
+        else
             Dlg().Nachricht(
                 "Nicht alle Auszahlungen konnten gebucht werden, weil eine Teilhaberdatei oder "
                 "die Kassendatei nicht geschrieben werden konnte. Die betroffenen Teilhaber sind "
@@ -107,46 +156,142 @@ void TGemBuchungForm::BtnAuszahlungenClick() {
 }
 
 void TGemBuchungForm::BtnAuszWegClick() {
+    Melden({});
     Dlg().Sicher([&] {
-        if (TGemeinhort* e = Engine()) e->BuchungenVerwerfen(e->GetBuchungsmonat(), BaAuszahlungen);
+        TGemeinhort* e = Engine();
+        if (!e) return;
+        const std::string monat = e->GetBuchungsmonat();
+        if (!Dlg().Frage("Alle Auszahlungen des Monats " + monat +
+                             " verwerfen? Die Rechnungen bleiben gebucht und können erneut "
+                             "ausgezahlt werden.",
+                         "alle Auszahlungen des Monats verwerfen"))
+            return;
+        if (e->BuchungenVerwerfen(monat, BaAuszahlungen))
+            Melden(QString::fromUtf8("Auszahlungen des Monats %1 verworfen").arg(Q(monat)));
     });
     Anzeige();
 }
 
 void TGemBuchungForm::BtnMonatsendeClick() {
+    Melden({});
     Dlg().Sicher([&] {
         TGemeinhort* e = Engine();
+        // What the close would do, shown beside the questions so they are answered knowing it.
+        if (e && e->KasseOffen()) Uebersicht()->VorschauZeigen();
         if (!e || !Dlg().Frage("Diesen Monat abschließen?", "Monatsabschluß")) return;
-        if (!e->Monatsabschluss(e->GetBuchungsmonat(), false, Heute())) return;
-        if (Dlg().Frage("Es haben noch nicht alle Teilhaber eingezahlt, trotzdem abschließen?",
-                        "Monatsabschluß"))
+        const std::string monat = e->GetBuchungsmonat();
+        if (e->Monatsabschluss(monat, false, Heute())) {
+            if (!Dlg().Frage("Es haben noch nicht alle Teilhaber eingezahlt, trotzdem abschließen?",
+                             "Monatsabschluß"))
+                return;
             e->Monatsabschluss(e->GetBuchungsmonat(), true, Heute());
+        }
+        if (e->GetBuchungsmonat() != monat) {
+            Melden(QString::fromUtf8("Monat %1 abgeschlossen, gebucht wird jetzt im Monat %2")
+                       .arg(Q(monat), Q(e->GetBuchungsmonat())));
+            // No bank file, or payees left out of it: those transfers are made by hand.
+            if (!e->GetBankHinweis().empty()) Dlg().Nachricht(e->GetBankHinweis());
+        }
     });
     Anzeige();
 }
 
 void TGemBuchungForm::BtnTeilAustrittClick() {
+    Melden({});
     Dlg().Sicher([&] {
-        if (TGemeinhort* e = Engine()) e->Austritt(S(ui::Teilhabername(CBTeilAustritt)));
+        TGemeinhort* e = Engine();
+        if (!e) return;
+        const QString name = ui::Teilhabername(CBTeilAustritt);
+        const auto guthaben = e->Austrittsguthaben(S(name));
+        if (!guthaben) {
+            if (!name.trimmed().isEmpty()) Dlg().Nachricht("Dieser Teilhaber existiert nicht.");
+            return;
+        }
+        const std::string betrag = S(ui::BetragText(*guthaben));
+        if (!Dlg().Frage("Soll " + S(name) + " aus dem Pakt austreten? Das Guthaben von " + betrag +
+                             " wird ausgezahlt, und der Teilhaber kann danach nicht mehr "
+                             "gebucht werden.",
+                         "Austritt"))
+            return;
+        e->Austritt(S(name));
+        if (!e->TeilhaberExistiert(S(name)))
+            Melden(
+                QString::fromUtf8("Austritt von %1 gebucht, Auszahlung %2").arg(name, Q(betrag)));
     });
+    // The partner leaves the boxes, and the payout leaves the cash box.
+    Anzeige();
 }
 
 void TGemBuchungForm::BtnKillMonthClick() {
+    Melden({});
     Dlg().Sicher([&] {
-        if (TGemeinhort* e = Engine()) e->MonatVerwerfen(e->GetBuchungsmonat());
+        TGemeinhort* e = Engine();
+        if (!e) return;
+        const std::string monat = e->GetBuchungsmonat();
+        if (!Dlg().Frage("Den Monat " + monat +
+                             " verwerfen? Alle Einzahlungen, Rechnungen und Auszahlungen dieses "
+                             "Monats werden entfernt, und der Vormonat wird wieder geöffnet.",
+                         "letzten Monat verwerfen"))
+            return;
+        if (e->MonatVerwerfen(monat))
+            Melden(QString::fromUtf8("Monat %1 verworfen, gebucht wird jetzt im Monat %2")
+                       .arg(Q(monat), Q(e->GetBuchungsmonat())));
     });
     Anzeige();
 }
 
 void TGemBuchungForm::BtnAutoClick() {
+    if (FAutobuchungLaeuft) return;
+    Melden({});
     Dlg().Sicher([&] {
         const std::string pfad = Dlg().DateiOeffnen("auto|*.aut", FP.Fs.Arbeitsverzeichnis());
         if (pfad.empty()) return;
         Anzeige();
-        repaint();
-        if (TGemeinhort* e = Engine()) e->Autobuchung(pfad, 31);
+        if (TGemeinhort* e = Engine()) AutobuchungLaufen(*e, pfad);
     });
     Anzeige();
+    if (FSchliessenNachAutobuchung) close();
+}
+
+void TGemBuchungForm::AutobuchungLaufen(TGemeinhort& engine, const std::string& pfad) {
+    TInfoForm* info = FP.InfoForm;
+    const int vorher = info ? info->Anzahl() : 0;
+    // Nothing but the worker may reach the engine meanwhile: the pages and the status panel
+    // take no input, keys are not acted on, and every window finds no engine.
+    FAutobuchungLaeuft = true;
+    FP.EngineBelegt = true;
+    PageControl1->setEnabled(false);
+    Panel4->setEnabled(false);
+    if (FP.DemokratForm) FP.DemokratForm->setEnabled(false);
+    if (info) info->LaufBeginnen();
+    const QString skript = Q(std::filesystem::path(pfad).filename().string());
+    Melden(QString::fromUtf8("Autobuchung „%1“ läuft …").arg(skript));
+
+    std::exception_ptr fehler;
+    try {
+        ImHintergrund([&] { engine.Autobuchung(pfad, 31); });
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    // The steps the worker handed over have all been shown: they were queued before the end.
+    const bool angehalten = info && info->AnhaltenGewuenscht();
+    const int monate = info ? info->Anzahl() - vorher : 0;
+
+    if (info) info->LaufBeenden();
+    if (FP.DemokratForm) FP.DemokratForm->setEnabled(true);
+    Panel4->setEnabled(true);
+    PageControl1->setEnabled(true);
+    FP.EngineBelegt = false;
+    FAutobuchungLaeuft = false;
+    Melden({});
+    if (fehler) std::rethrow_exception(fehler);
+
+    const QString anzahl =
+        monate == 1 ? QStringLiteral("1 Monat") : QString::fromUtf8("%1 Monate").arg(monate);
+    Melden(
+        angehalten
+            ? QString::fromUtf8("Autobuchung „%1“ angehalten, %2 abgeschlossen").arg(skript, anzahl)
+            : QString::fromUtf8("Autobuchung „%1“ beendet, %2 abgeschlossen").arg(skript, anzahl));
 }
 
 void TGemBuchungForm::BtnNeuClick() {
@@ -173,6 +318,35 @@ void TGemBuchungForm::TeilhaberListeZeigen(bool nurOffene) {
         // A list that could not be written is not opened: the error ends the action.
         const std::string datei = e->TeilhaberListeDateiSchreiben(nurOffene);
         FP.Doku.Starten("start " + datei);
+    });
+}
+
+}  // namespace gem
+
+namespace gem {
+
+void TGemBuchungForm::BtnBankverbindungClick() {
+    if (!FBankForm) FBankForm = new TBankverbindungForm(FP, this);
+    FBankForm->open();
+}
+
+void TGemBuchungForm::BtnLastschriftenClick() {
+    Dlg().Sicher([&] {
+        TGemeinhort* e = Engine();
+        if (!e || !e->KasseOffen()) return;
+        const TGemeinhort::Lastschriftlauf lauf = e->Lastschriften(e->GetBuchungsmonat());
+        if (lauf.Datei.empty()) {
+            Dlg().Nachricht(lauf.Hinweis);
+            return;
+        }
+        std::string text = "Die Lastschriftdatei „" + lauf.Datei + "“ ist geschrieben: " +
+                           std::to_string(lauf.Anzahl) +
+                           (lauf.Anzahl == 1 ? " Lastschrift über " : " Lastschriften über ") +
+                           WaehrungText(static_cast<long double>(lauf.Summe) / GeldProEuro) +
+                           ". Sie liegt im Arbeitsverzeichnis und wird im Online-Banking als "
+                           "SEPA-Sammellastschrift hochgeladen.";
+        if (!lauf.Hinweis.empty()) text += "\n\n" + lauf.Hinweis;
+        Dlg().Nachricht(text);
     });
 }
 

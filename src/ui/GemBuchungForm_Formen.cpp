@@ -2,23 +2,30 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Festkomma.h"
 #include "platform/TextFormen.h"
 #include "ui/GemBuchungForm_internal.h"
-#include "ui/Zahlform.h"
 
 namespace gem::ui {
 
-std::string KassenText(Geld betrag) {
-    return StatusWaehrungText(static_cast<long double>(betrag) / GeldProEuro);
+QString KassenText(Geld betrag) {
+    if (betrag == FehltGeld) return KeinWert;
+    return Q(StatusWaehrungText(static_cast<long double>(betrag) / GeldProEuro));
 }
 
-std::optional<Geld> LiesGeld(const QString& text) {
-    const std::string s = text.trimmed().toStdString();
-    const auto zahl = LiesZahl(s);
-    if (!zahl || !std::isfinite(*zahl)) return std::nullopt;
-    // The range of the original currency type; beyond it the amount does not read.
-    if (std::fabs(*zahl) >= 922337203685477.0) return std::nullopt;
-    return GeldAusEuro(*zahl);
+QString AnzahlText(std::int32_t anzahl) {
+    if (anzahl == FehltInt) return KeinWert;
+    return Q(IntegerText(anzahl));
+}
+
+QString ProzentText(long double anteil) {
+    if (!std::isfinite(anteil) || anteil == FehltWert) return KeinWert;
+    // Two decimals, as the chart program and the contract dialog show shares.
+    return Q(FestkommaText(anteil * 100.0L, 6, 2));
+}
+
+QString BetragText(Geld betrag) {
+    return Q(WaehrungText(static_cast<long double>(betrag) / GeldProEuro));
 }
 
 QString Teilhabername(const QComboBox* box) {

@@ -1,14 +1,14 @@
 // Text forms shared by the files of the main window that neither the files nor the other
-// windows use: the cash balance of the status panel and the typed invoice amount.
+// windows use: the figures of the status panel and the partner boxes' names.
 #pragma once
 
 #include <QString>
-
-class QComboBox;
-#include <optional>
+#include <cstdint>
 #include <string>
 
 #include "foundations/Geld.h"
+
+class QComboBox;
 
 namespace gem::ui {
 
@@ -19,13 +19,23 @@ inline std::string S(const QString& s) {
     return s.toStdString();
 }
 
-// Cash balance (money) as «1.234.567,90 €»: Euros rounded to 8 significant digits first.
-std::string KassenText(Geld betrag);
+// What the status panel shows where the engine answers its missing-value marker (no month
+// open, no pact).
+inline const QString KeinWert = QStringLiteral("–");
 
-// Reads an amount typed by the user in the German form («100», «12,5», « -3,25 »): blanks
-// around it are allowed, a decimal point or letters are not. Rounded to 1/10000 Euro.
-// Empty when the text is no amount or lies outside what a money value can hold.
-std::optional<Geld> LiesGeld(const QString& text);
+// Cash balance (money) as «1.234.567,90 €»: Euros rounded to 8 significant digits first;
+// KeinWert for the marker.
+QString KassenText(Geld betrag);
+
+// A count of bookings; KeinWert for the marker.
+QString AnzahlText(std::int32_t anzahl);
+
+// A share (0.5) as the percentage the labels announce: «50,00»; KeinWert for the marker or a
+// value that is no number.
+QString ProzentText(long double anteil);
+
+// An amount in Euros for the status line: «180,00 €».
+QString BetragText(Geld betrag);
 
 // The name in a partner box. Completion keeps the letter case the user typed («anna» becomes
 // «anna_Muster»), but a partner file is named in the list's spelling, and on the original

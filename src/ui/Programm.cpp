@@ -1,5 +1,7 @@
 #include "ui/Programm.h"
 
+#include <stdexcept>
+
 #include "ui/InfoForm.h"
 
 namespace gem {
@@ -17,6 +19,10 @@ Programm::~Programm() {
 }
 
 TGemeinhort& Programm::EngineErzeugen() {
+    if (EngineBelegt)
+        throw std::runtime_error(
+            "Die Autobuchung läuft noch. Bitte warten, bis sie beendet ist, oder sie im Fenster "
+            "„automatische Buchung“ anhalten.");
     if (!Gemeinhort) {
         Gemeinhort = std::make_unique<TGemeinhort>(Fs, Zeit, BatchStarter);
         Gemeinhort->SetFortschritt(InfoForm);

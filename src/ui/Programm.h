@@ -45,9 +45,13 @@ class Programm {
 
     // The program-wide engine reference.
     std::unique_ptr<TGemeinhort> Gemeinhort;
+    // True while a replay runs on its worker thread: the engine is the worker's alone, and
+    // the windows leave it alone until the replay has ended.
+    bool EngineBelegt = false;
 
     // Creates the engine in the working directory when the reference is empty and hands it
-    // the info window for the replay's progress; returns the one engine.
+    // the info window for the replay's progress; returns the one engine. Throws while a
+    // replay has it (EngineBelegt).
     TGemeinhort& EngineErzeugen();
     // Releases the engine (batch files deleted, journal closed) and empties the reference.
     void EngineFreigeben();

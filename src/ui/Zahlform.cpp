@@ -1,19 +1,57 @@
 #include "ui/Zahlform.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/TextFormen.h"
 #include "ui/Memo.h"
 
 namespace gem {
 
-double LiesGleitkomma(const std::string& text) {
+namespace {
+
+// The range of the original currency type; beyond it an amount has no money value.
+constexpr double GroessterGeldbetrag = 922337203685477.0;
+
+std::string Feldangabe(const std::string& feld) {
+    return feld.empty() ? std::string() : " (Feld „" + feld + "“)";
+}
+
+[[noreturn]] void KeinBetrag(const std::string& text, const std::string& feld) {
+    const std::string was = Trimmen(text).empty()
+                                ? "steht kein Betrag"
+                                : "steht „" + Trimmen(text) + "“; das ist kein Betrag";
+    throw ZahlFehler("Im Feld „" + feld + "“ " + was +
+                     ". Bitte den Betrag in Euro eingeben, etwa 1.234,56 oder 180.");
+}
+
+}  // namespace
+
+double LiesGleitkomma(const std::string& text, const std::string& feld) {
     const auto wert = LiesZahl(Trimmen(text));
     if (!wert || !std::isfinite(*wert))
-        throw ZahlFehler("„" + text + "“ ist kein gültiger Gleitkommawert.");
+        throw ZahlFehler("„" + text + "“ ist kein gültiger Gleitkommawert" + Feldangabe(feld) +
+                         ".");
     return *wert;
+}
+
+double LiesBetragZahl(const std::string& text, const std::string& feld) {
+    const auto wert = LiesBetrag(text);
+    if (!wert || !std::isfinite(*wert)) KeinBetrag(text, feld);
+    return *wert;
+}
+
+std::optional<Geld> GeldAusText(const std::string& text) {
+    const auto wert = LiesBetrag(text);
+    if (!wert || !std::isfinite(*wert) || std::fabs(*wert) >= GroessterGeldbetrag)
+        return std::nullopt;
+    return GeldAusEuro(*wert);
+}
+
+Geld LiesGeldFeld(const std::string& text, const std::string& feld) {
+    const double wert = LiesBetragZahl(text, feld);
+    if (std::fabs(wert) >= GroessterGeldbetrag)
+        throw ZahlFehler("Der Betrag im Feld „" + feld + "“ ist zu groß.");
+    return GeldAusEuro(wert);
 }
 
 }  // namespace gem

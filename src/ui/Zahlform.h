@@ -1,10 +1,14 @@
-// Reading a number typed into a window, in the German form whatever the machine's locale
-// (decimal comma, no thousands separator); the fixed-point display is in platform/Festkomma.
+// Reading numbers and amounts typed into a window, in the German form whatever the machine's
+// locale; the fixed-point display is in platform/Festkomma. Every field of the program that
+// takes an amount reads it here, so each one accepts the same forms («1.234,56», «180»,
+// «12,50 €») and refuses the same way, naming the field.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "foundations/Geld.h"
 #include "platform/Festkomma.h"
 
 namespace gem {
@@ -16,7 +20,20 @@ class ZahlFehler : public std::runtime_error {
 
 // Reads a typed number: blanks around it are ignored, decimal comma, optional exponent.
 // Anything else, an empty text included, throws ZahlFehler with the German conversion
-// message «„abc“ ist kein gültiger Gleitkommawert.».
-double LiesGleitkomma(const std::string& text);
+// message «„abc“ ist kein gültiger Gleitkommawert.», followed by « (Feld „Beitrag“)» when
+// `feld`, the field's caption, is given.
+double LiesGleitkomma(const std::string& text, const std::string& feld = {});
+
+// An amount in Euros as typed (LiesBetrag of the platform's text forms: thousands points and
+// a trailing euro sign allowed). Throws ZahlFehler naming the field: «Im Feld „Betrag“ steht
+// „zwölf“; das ist kein Betrag. …».
+double LiesBetragZahl(const std::string& text, const std::string& feld);
+
+// A typed amount as money, rounded to 1/10000 Euro; empty when the text is no amount or lies
+// outside what a money value can hold. For displays that follow the typing.
+std::optional<Geld> GeldAusText(const std::string& text);
+
+// The same for a booking: the amount or ZahlFehler naming the field.
+Geld LiesGeldFeld(const std::string& text, const std::string& feld);
 
 }  // namespace gem

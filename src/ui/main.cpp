@@ -18,6 +18,7 @@
 #include "platform/Uhr.h"
 #include "ui/DemokratForm.h"
 #include "ui/Dialoge.h"
+#include "ui/FensterStarter.h"
 #include "ui/GemBuchungForm.h"
 #include "ui/InfoForm.h"
 #include "ui/Programm.h"
@@ -90,8 +91,8 @@ int main(int argc, char** argv) {
             e.what()));
     }
     gem::SystemUhr uhr;
-    gem::NativerStarter starter(fs);
     gem::QtDialoge dialoge;
+    gem::FensterStarter starter(fs, dialoge);
     gem::Programm programm(fs, uhr, starter, dialoge, gem::ProgrammOrdnerErmitteln());
 
     int ergebnis = 0;

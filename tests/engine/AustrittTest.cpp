@@ -35,7 +35,13 @@ class AustrittTest : public MonatsFixture {
 // close, so it was always 0; it never left the cash box and never reached the transfers list.
 TEST_F(AustrittTest, GuthabenWirdAusgezahltUndAmMonatsendeUeberwiesen) {
     JuliOffen();
+    // The window names the amount in its question before the exit; asking changes nothing.
+    const auto vorher = Datenstand();
+    EXPECT_EQ(G().Austrittsguthaben("Anna"), Euro(179.5));
+    EXPECT_EQ(G().Austrittsguthaben("Niemand"), std::nullopt);
+    EXPECT_EQ(Datenstand(), vorher);
     G().Austritt("Anna");
+    EXPECT_EQ(G().Austrittsguthaben("Anna"), std::nullopt);
     EXPECT_FALSE(Existiert("T_Anna.gem"));
     EXPECT_EQ(Wert("X_Anna.gem", "Kopfdaten", "Ausgetreten im Monat"), "200607");
     EXPECT_EQ(Wert("X_Anna.gem", "Kopfdaten", "Auszahlung"), "179,5");

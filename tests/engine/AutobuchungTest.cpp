@@ -71,6 +71,8 @@ class MerkFortschritt : public Fortschritt {
         Gesamt = gesamt;
     }
     void Verbergen() override { ++Verborgen; }
+    bool AnhaltenGewuenscht() override { return AnhaltenNach > 0 && Monate.size() >= AnhaltenNach; }
+    std::size_t AnhaltenNach = 0;  // months after which the user asks to stop; 0: never
     std::vector<std::string> Monate;
     std::vector<int> Zeilen;
     int Gesamt = 0;
@@ -175,6 +177,19 @@ TEST_F(AutobuchungTest, MonatsabschlussErzwungenOhneAnzeigeUndSicherung) {
     EXPECT_THAT(Info.Monate, ElementsAre("200606"));
     EXPECT_THAT(Info.Zeilen, ElementsAre(5));
     EXPECT_EQ(Info.Gesamt, 5);
+    EXPECT_EQ(Info.Verborgen, 1);
+}
+
+// The window's stop button: the replay ends before the next line, what was booked stays, and
+// the replay mode is off again.
+TEST_F(AutobuchungTest, AnhaltenEndetZwischenZweiZeilen) {
+    Info.AnhaltenNach = 1;
+    Abspielen({Pakt, "Einzahlg,Mueller_Hans,180", "Datum,30.06.2006", "Monatsab,200606",
+               "Einzahlg,Mueller_Hans,180", "Datum,31.07.2006", "Monatsab,200607"});
+    EXPECT_THAT(Info.Monate, ElementsAre("200606"));
+    EXPECT_EQ(G().GetBuchungsmonat(), "200607");
+    EXPECT_EQ(G().GetEingangsbuchungen(), 0);
+    EXPECT_FALSE(G().IstAutomatik());
     EXPECT_EQ(Info.Verborgen, 1);
 }
 

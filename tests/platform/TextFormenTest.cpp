@@ -92,6 +92,37 @@ TEST(TextFormen, LiesZahl) {
               std::nullopt);
 }
 
+// A typed «1.234,56» was read as no amount at all; the German grouping is what people type.
+TEST(TextFormen, LiesBetragMitTausenderpunkten) {
+    struct Fall {
+        const char* text;
+        std::optional<double> wert;
+    };
+    const Fall faelle[] = {
+        {"1.234,56", 1234.56},
+        {"1.234", 1234},
+        {"-1.234.567,5", -1234567.5},
+        {"12,50 \xE2\x82\xAC", 12.5},
+        {" 180\xE2\x82\xAC ", 180},
+        {"100", 100},
+        {"0,5", 0.5},
+        {"123.456.789", 123456789},
+        {"12.50", std::nullopt},  // a decimal point by mistake, not 1250
+        {"1.23", std::nullopt},
+        {"1234.567", std::nullopt},
+        {"1.2345", std::nullopt},
+        {".234", std::nullopt},
+        {"1..234", std::nullopt},
+        {"1.234.", std::nullopt},
+        {"1,234.5", std::nullopt},
+        {"1.234E3", std::nullopt},
+        {"zw\xC3\xB6lf", std::nullopt},
+        {"", std::nullopt},
+        {"\xE2\x82\xAC", std::nullopt},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(LiesBetrag(f.text), f.wert) << '"' << f.text << '"';
+}
+
 TEST(TextFormen, LiesZahlUnabhaengigVomLocale) {
     // A German locale must not turn the decimal comma into the only accepted form of C code
     // paths, nor make «12.5» acceptable.

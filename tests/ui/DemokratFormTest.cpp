@@ -49,6 +49,7 @@ class DemokratFormTest : public QObject {
         d.FormActivate();
         d.Edit1->setText("200");
         d.EdSoz->setText("0,5");
+        d.Edit5->setText(QString::fromUtf8("3.500,50 €"));  // the German thousands form is taken
         d.MemAdresse->setPlainText("Name=Anna Wächter;\nLand=;\nPLZ= 12345 ;\nStadt=;");
         u.Dlg.Antworten = {true};
         QTest::mouseClick(d.BtnDataOK, Qt::LeftButton);
@@ -61,6 +62,7 @@ class DemokratFormTest : public QObject {
         TGemeinhort& g = *u.Prog.Gemeinhort;
         QVERIFY(g.PaktExistiert());
         QCOMPARE(g.GetBeitrag(), Geld(2000000));
+        QCOMPARE(g.GetGrundsicherung(), Geld(35005000));
         QCOMPARE(g.GetExtSozialanteil(), 0.5);
         QCOMPARE(g.GetAnwalt("Name"), std::string("Anna Wächter"));
         QCOMPARE(g.GetAnwalt("PLZ"), std::string("12345"));
@@ -157,10 +159,10 @@ class DemokratFormTest : public QObject {
         QTest::addColumn<QString>("meldung");
         QTest::newRow("leer") << "Edit5"
                               << ""
-                              << "„“ ist kein gültiger Gleitkommawert.";
+                              << "„“ ist kein gültiger Gleitkommawert (Feld „Grundsicherung“).";
         QTest::newRow("Punkt") << "Edit1"
                                << "180.50"
-                               << "„180.50“ ist kein gültiger Gleitkommawert.";
+                               << "„180.50“ ist kein gültiger Gleitkommawert (Feld „Beitrag“).";
         QTest::newRow("Prozent statt Anteil") << "EdSoz"
                                               << "77,5"
                                               << "Der Sozialanteil muss";

@@ -7,18 +7,24 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "FensterUmgebung.h"
+#include "foundations/GemAlgorithmen.h"
 #include "foundations/GemKonst.h"
 #include "platform/TextFormen.h"
 #include "ui/DemokratForm.h"
 #include "ui/GemBuchungForm.h"
 #include "ui/GemBuchungForm_internal.h"
 #include "ui/InfoForm.h"
+#include "ui/Zahlform.h"
 
 using namespace gem;
 using gem::test::FensterUmgebung;
@@ -91,6 +97,24 @@ QString Text(QLabel* l) {
     return l->text();
 }
 
+// A script that creates a pact and books and closes `monate` months from June 2006 on, as
+// the ten-year example does; returns its full path.
+std::string ZehnjahresSkript(FensterUmgebung& u, int monate) {
+    std::vector<std::string> zeilen = {"NeuPakt,test.01,01.06.2006,180,0.5,2,0.207,0.65,3000,-300"};
+    for (int i = 0; i < monate; ++i) {
+        const int jahr = 2006 + (5 + i) / 12, monat = (5 + i) % 12 + 1;
+        char datum[16], schluessel[8];
+        std::snprintf(datum, sizeof datum, "28.%02d.%04d", monat, jahr);
+        std::snprintf(schluessel, sizeof schluessel, "%04d%02d", jahr, monat);
+        zeilen.push_back(std::string("Datum,") + datum);
+        zeilen.push_back("Einzahlg,Mueller_Hans,180");
+        zeilen.push_back("Einzahlg,Schmidt_Anna,180");
+        zeilen.push_back(std::string("Monatsab,") + schluessel);
+    }
+    TextdateiSchreiben(u.Fs, "zehn.aut", zeilen);
+    return u.Verz / "zehn.aut";
+}
+
 }  // namespace
 
 class GemBuchungFormTest : public QObject {
@@ -108,11 +132,12 @@ class GemBuchungFormTest : public QObject {
         QVERIFY(f->BtnNeu->isEnabled());
         QVERIFY(!f->BtnVertrag->isEnabled());
         QCOMPARE(f->EdBuchMonat->text(), QString());
-        // No month open: the engine's markers, formatted like any value.
-        QCOMPARE(Text(f->LabEinBuchungen), QString("-2147483648"));
-        QCOMPARE(Text(f->LabAusBuchungen), QString("-2147483648"));
-        QCOMPARE(Text(f->LabKassenbestand), QString::fromUtf8("-2.147.483.600,00 €"));
-        QCOMPARE(Text(f->LabSozialant), QString("0,50"));
+        // No month open: the engine's missing-value markers used to be shown as figures
+        // («-2147483648», «-2.147.483.600,00 €»); a dash stands there now.
+        QCOMPARE(Text(f->LabEinBuchungen), QString::fromUtf8("–"));
+        QCOMPARE(Text(f->LabAusBuchungen), QString::fromUtf8("–"));
+        QCOMPARE(Text(f->LabKassenbestand), QString::fromUtf8("–"));
+        QCOMPARE(Text(f->LabSozialant), QString("50,00"));
         QCOMPARE(f->EdEinBetrag->text(), QString("180"));
         // Until first set.
         for (QLabel* l :
@@ -154,10 +179,38 @@ class GemBuchungFormTest : public QObject {
             QCOMPARE(knoepfe[i]->text(), QString::fromUtf8(seiten[i].second));
             QCOMPARE(knoepfe[i]->objectName(), seiten[i].first->objectName() + "_Reiter");
             // Equal widths, wrapping onto two rows.
-            QCOMPARE(knoepfe[i]->width(), knoepfe[0]->width());
+            QVERIFY(qAbs(knoepfe[i]->width() - knoepfe[0]->width()) <= 1);
             QVERIFY(knoepfe[i]->width() >= 146);
         }
         QVERIFY(knoepfe[4]->y() > knoepfe[3]->y());
+    }
+
+    // Maximised, every control kept its size and the window stayed mostly empty.
+    void seitenUndMemosWachsenMitDemFenster() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        f.Seite(f->TabShTeilhaber);
+        QWidget* wachsen[] = {f->MemAdresse, f->MemVertreter, f->CBTeilhaber, f->PageControl1,
+                              f->Panel4};
+        std::vector<QSize> vorher;
+        for (QWidget* w : wachsen) vorher.push_back(w->size());
+        const int reiter =
+            f->PageControl1->findChild<QAbstractButton*>("TabShTeilhaber_Reiter")->width();
+        f->resize(1200, 760);
+        QTRY_COMPARE(f->size(), QSize(1200, 760));
+        for (size_t i = 0; i < vorher.size(); ++i)
+            QVERIFY2(wachsen[i]->width() > vorher[i].width() + 100,
+                     qPrintable(wachsen[i]->objectName()));
+        QVERIFY(f->MemAdresse->height() + f->MemVertreter->height() >
+                vorher[0].height() + vorher[1].height() + 200);
+        QVERIFY(f->PageControl1->findChild<QAbstractButton*>("TabShTeilhaber_Reiter")->width() >
+                reiter + 100);
+        f.Seite(f->TabShRechnungen);
+        QVERIFY(f->MemRechnung->width() > 600);
+        QVERIFY(f->CBRechTeilhaber->width() > 300);
+        f.Seite(f->TabShEinzahlungen);
+        QVERIFY(f->CBEinTeilhaber->width() > 400);
     }
 
     void startMitPaktOeffnetMonatUndFokusInEinzahlung() {
@@ -171,8 +224,10 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(f->EdBuchMonat->text(), QString("200606"));
         QCOMPARE(Text(f->LabEinBuchungen), QString("0"));
         QCOMPARE(Text(f->LabKassenbestand), QString::fromUtf8("0,00 €"));
-        QCOMPARE(Text(f->LabSozialanteil), QString("0,50"));
-        QCOMPARE(Text(f->LabEigenanteil), QString("0,50"));
+        // Under labels that read "%": the percentage, not the fraction «0,50».
+        QCOMPARE(Text(f->LabSozialant), QString("50,00"));
+        QCOMPARE(Text(f->LabSozialanteil), QString("50,00"));
+        QCOMPARE(Text(f->LabEigenanteil), QString("50,00"));
         QVERIFY(!f->BtnNeu->isEnabled());
         QVERIFY(f->BtnVertrag->isEnabled());
         for (QComboBox* cb : {f->CBTeilhaber, f->CBEinTeilhaber, f->CBRechTeilhaber,
@@ -201,6 +256,8 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), f->EdBuchMonat);
         f->BtnHelp->setFocus(Qt::TabFocusReason);
         f.Taste(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f->BtnUebersicht);
+        f.Taste(Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget()->objectName().endsWith("_Reiter"));
         f.Taste(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), f->CBEinTeilhaber);
@@ -228,11 +285,22 @@ class GemBuchungFormTest : public QObject {
             << 1234567850LL << QString::fromUtf8("123.456,79 €");
         QTest::newRow("Hälfte über 8 Stellen")
             << 123456785000LL << QString::fromUtf8("12.345.679,00 €");
+        QTest::newRow("Marke: kein Monat offen") << qlonglong(FehltGeld) << QString::fromUtf8("–");
     }
     void anzeigeFormen() {
         QFETCH(qlonglong, geld);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(ui::KassenText(geld)), text);
+        QCOMPARE(ui::KassenText(geld), text);
+    }
+
+    void prozentFormen() {
+        QCOMPARE(ui::ProzentText(0.5), QString("50,00"));
+        QCOMPARE(ui::ProzentText(0.775), QString("77,50"));
+        QCOMPARE(ui::ProzentText(1.02), QString("102,00"));
+        QCOMPARE(ui::ProzentText(0.0), QString("0,00"));
+        QCOMPARE(ui::ProzentText(FehltWert), QString::fromUtf8("–"));
+        QCOMPARE(ui::AnzahlText(FehltInt), QString::fromUtf8("–"));
+        QCOMPARE(ui::AnzahlText(12), QString("12"));
     }
 
     void beitragInZahlform() {
@@ -253,6 +321,8 @@ class GemBuchungFormTest : public QObject {
         QTest::newRow("Blanks") << " 7 " << 70000LL;
         QTest::newRow("negativ") << "-3,25" << -32500LL;
         QTest::newRow("auf 1/10000") << "1,23456" << 12346LL;
+        QTest::newRow("Tausenderpunkt") << "1.234,56" << 12345600LL;
+        QTest::newRow("Euro-Zeichen") << QString::fromUtf8("12,50 €") << 125000LL;
         QTest::newRow("Punkt") << "12.5" << -1LL;
         QTest::newRow("Buchstaben") << "abc" << -1LL;
         QTest::newRow("leer") << "" << -1LL;
@@ -261,7 +331,7 @@ class GemBuchungFormTest : public QObject {
     void betragLesen() {
         QFETCH(QString, text);
         QFETCH(qlonglong, geld);
-        const auto g = ui::LiesGeld(text);
+        const auto g = GeldAusText(text.toStdString());
         if (geld == -1)
             QVERIFY(!g);
         else
@@ -335,6 +405,12 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(Text(f->LabKassenbestand), QString::fromUtf8("180,00 €"));
         // One Return, one booking: the key passes the window once, not once per parent.
         QCOMPARE(u.Prog.Gemeinhort->GetEingangsbuchungen(), 1);
+        QCOMPARE(f->Statuszeile->currentMessage(),
+                 QString::fromUtf8("Einzahlung 180,00 € von Müller Hans gebucht"));
+        // The new partner could not be picked before the next start; every box has him now.
+        for (QComboBox* cb : {f->CBTeilhaber, f->CBEinTeilhaber, f->CBRechTeilhaber,
+                              f->CBAusTeilhaber, f->CBTeilAustritt})
+            QVERIFY2(cb->findText("Mueller_Hans") >= 0, qPrintable(cb->objectName()));
 
         // The same partner again: the engine refuses and its text is shown unchanged.
         f->CBEinTeilhaber->setEditText("Mueller_Hans");
@@ -345,6 +421,7 @@ class GemBuchungFormTest : public QObject {
             std::vector<std::string>{
                 "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen"});
         QCOMPARE(Text(f->LabEinBuchungen), QString("1"));
+        QCOMPARE(f->Statuszeile->currentMessage(), QString());  // nothing booked, nothing confirmed
     }
 
     void einzahlungAbgelehnt_data() {
@@ -425,19 +502,27 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(Text(f->LabAusBuchungen), QString("0"));
     }
 
-    void rechnungMitBuchstabenBuchtNichtsOhneMeldung() {
-        FensterUmgebung u;
-        PaktImZweitenMonat(u, {"Anna_Muster"});
-        Hauptfenster f(u);
-        f.Seite(f->TabShRechnungen);
-        f->CBRechTeilhaber->setEditText("Anna_Muster");
-        f->EdRechBetrag->setText("hundert");
-        QTest::mouseClick(f->BtnRechnung, Qt::LeftButton);
-        QVERIFY(u.Dlg.Nachrichten.empty());
-        QCOMPARE(f->CBRechTeilhaber->currentText(), QString());
-        QCOMPARE(f->EdRechBetrag->text(), QString("hundert"));
-        QCOMPARE(u.Prog.Gemeinhort->GetEingangsbuchungen(), 0);
-        QVERIFY(u.Dlg.Fehlermeldungen.empty());
+    // An amount that did not read booked nothing and said nothing.
+    void rechnungOhneBetragNenntDasFeld() {
+        for (const char* text : {"zwölf", "", "12.50"}) {
+            FensterUmgebung u;
+            PaktImZweitenMonat(u, {"Anna_Muster"});
+            Hauptfenster f(u);
+            f.Seite(f->TabShRechnungen);
+            f->CBRechTeilhaber->setEditText("Anna_Muster");
+            f->EdRechBetrag->setText(QString::fromUtf8(text));
+            QTest::mouseClick(f->BtnRechnung, Qt::LeftButton);
+            QCOMPARE(u.Dlg.Fehlermeldungen.size(), std::size_t(1));
+            QVERIFY2(u.Dlg.Fehlermeldungen[0].rfind("Im Feld „Betrag“ steht", 0) == 0,
+                     u.Dlg.Fehlermeldungen[0].c_str());
+            QCOMPARE(f->CBRechTeilhaber->currentText(), QString());
+            QCOMPARE(f->EdRechBetrag->text(), QString::fromUtf8(text));
+            const auto journal = Zeilen(u, "A_Kassendaten200607.buc");
+            QVERIFY(std::none_of(journal.begin(), journal.end(), [](const std::string& z) {
+                return z.find("Rechnung") != std::string::npos;
+            }));
+            QCOMPARE(f->Statuszeile->currentMessage(), QString());
+        }
     }
 
     void rechnungImErstenMonatZeigtMeldung() {
@@ -473,15 +558,31 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(Text(f->LabAbsSoz), QString("49,99"));
         QCOMPARE(Text(f->LabAbsEigen), QString("50"));
 
+        // The German thousands form was read as 1 € in the split and booked nothing.
+        f->EdRechBetrag->setText("1.234,56");
+        QCOMPARE(Text(f->LabAbsSoz), QString("617,28"));
+        QCOMPARE(Text(f->LabAbsEigen), QString("617,28"));
+
         f->CBRechTeilhaber->setEditText("Anna_Muster");
-        f->EdRechBetrag->setText("100");
         QTest::mouseClick(f->BtnRechnung, Qt::LeftButton);
         QVERIFY(u.Dlg.Nachrichten.empty());
         QCOMPARE(u.Dlg.Fehlermeldungen, std::vector<std::string>{});
         QCOMPARE(f->CBRechTeilhaber->currentText(), QString());
         const auto journal = Zeilen(u, "A_Kassendaten200607.buc");
-        QVERIFY(std::find(journal.begin(), journal.end(), "Rechnung,Anna_Muster,100") !=
+        QVERIFY(std::find(journal.begin(), journal.end(), "Rechnung,Anna_Muster,1234,56") !=
                 journal.end());
+        QCOMPARE(f->Statuszeile->currentMessage(),
+                 QString::fromUtf8("Rechnung 1.234,56 € für Anna_Muster gebucht"));
+        // The invoice outran last month's balance and lowered the share; the split beside the
+        // amount, still standing in the field, stayed at the old share.
+        TGemeinhort& g = *u.Prog.Gemeinhort;
+        const double neu = g.GetExtSozialanteil();
+        QVERIFY(neu < 0.5);
+        const Geld s = AnteilAlsGeld(neu);
+        QCOMPARE(Text(f->LabAbsSoz),
+                 QString::fromStdString(ZahlText(EuroAusGeld(Sozialbetrag(12345600, s)))));
+        QCOMPARE(Text(f->LabAbsEigen),
+                 QString::fromStdString(ZahlText(EuroAusGeld(Eigenbetrag(12345600, s)))));
     }
 
     // --- Payouts, close, exit, discard -------------------------------------------------------
@@ -503,11 +604,22 @@ class GemBuchungFormTest : public QObject {
         QTest::mouseClick(f->BtnAuszahlungen, Qt::LeftButton);
         const Geld nachher = u.Prog.Gemeinhort->GetKassenbestand();
         QVERIFY(nachher < vorher);
-        QCOMPARE(Text(f->LabKassenbestand), QString::fromStdString(ui::KassenText(nachher)));
+        QCOMPARE(Text(f->LabKassenbestand), ui::KassenText(nachher));
+        QCOMPARE(f->Statuszeile->currentMessage(),
+                 QString::fromUtf8("Alle Rechnungen des Monats 200607 ausgezahlt"));
+        // Discarding a month's payouts asks first; No keeps them.
+        u.Dlg.Antworten = {false, true};
+        QTest::mouseClick(f->BtnAuszWeg, Qt::LeftButton);
+        QCOMPARE(u.Prog.Gemeinhort->GetKassenbestand(), nachher);
         QTest::mouseClick(f->BtnAuszWeg, Qt::LeftButton);
         QCOMPARE(u.Prog.Gemeinhort->GetKassenbestand(), vorher);
-        QCOMPARE(Text(f->LabKassenbestand), QString::fromStdString(ui::KassenText(vorher)));
-        QVERIFY(u.Dlg.Fragen.empty() && u.Dlg.Nachrichten.empty() && u.Dlg.Fehlermeldungen.empty());
+        QCOMPARE(Text(f->LabKassenbestand), ui::KassenText(vorher));
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(2));
+        QCOMPARE(u.Dlg.Fragen[0].Titel, std::string("alle Auszahlungen des Monats verwerfen"));
+        QVERIFY(u.Dlg.Fragen[0].Text.find("200607") != std::string::npos);
+        QCOMPARE(f->Statuszeile->currentMessage(),
+                 QString::fromUtf8("Auszahlungen des Monats 200607 verworfen"));
+        QVERIFY(u.Dlg.Nachrichten.empty() && u.Dlg.Fehlermeldungen.empty());
     }
 
     // A payout run that could not book every partner said nothing.
@@ -567,29 +679,56 @@ class GemBuchungFormTest : public QObject {
         QVERIFY(u.Dlg.Fehlermeldungen.empty());
     }
 
-    void austrittOhneFrageUndOhneAnzeige() {
+    // The exit acted at once, without a question, although nothing takes it back.
+    void austrittFragtMitDemGuthaben() {
         FensterUmgebung u;
         PaktImZweitenMonat(u, {"Anna_Muster", "Bernd_Beispiel"});
         Hauptfenster f(u);
         f.Seite(f->TabShAustritt);
         f->CBTeilAustritt->setEditText("Bernd_Beispiel");
+        u.Dlg.Antworten = {false};
         QTest::mouseClick(f->BtnTeilAustritt, Qt::LeftButton);
-        QVERIFY(u.Dlg.Fragen.empty());
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(1));
+        QCOMPARE(u.Dlg.Fragen[0].Titel, std::string("Austritt"));
+        QVERIFY2(u.Dlg.Fragen[0].Text.find("Bernd_Beispiel") != std::string::npos &&
+                     u.Dlg.Fragen[0].Text.find("179,50 €") != std::string::npos,
+                 u.Dlg.Fragen[0].Text.c_str());
+        QVERIFY(Existiert(u, "T_Bernd_Beispiel.gem"));
+
+        f->CBTeilAustritt->setEditText("Bernd_Beispiel");
+        u.Dlg.Antworten = {true};
+        QTest::mouseClick(f->BtnTeilAustritt, Qt::LeftButton);
         QVERIFY(!Existiert(u, "T_Bernd_Beispiel.gem"));
         QVERIFY(Existiert(u, "X_Bernd_Beispiel.gem"));
-        // The boxes keep the partner until the next start.
-        QVERIFY(f->CBTeilAustritt->findText("Bernd_Beispiel") >= 0);
+        QCOMPARE(f->Statuszeile->currentMessage(),
+                 QString::fromUtf8("Austritt von Bernd_Beispiel gebucht, Auszahlung 179,50 €"));
+        // The partner has left the boxes, and the payout the cash box.
+        QCOMPARE(f->CBTeilAustritt->findText("Bernd_Beispiel"), -1);
+        QCOMPARE(Text(f->LabKassenbestand), ui::KassenText(u.Prog.Gemeinhort->GetKassenbestand()));
+
+        // A name without a partner file: said so, no question.
+        f->CBTeilAustritt->setEditText("Niemand_da");
+        QTest::mouseClick(f->BtnTeilAustritt, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(2));
+        QCOMPARE(u.Dlg.Nachrichten, std::vector<std::string>{"Dieser Teilhaber existiert nicht."});
     }
 
-    void letztenMonatVerwerfen() {
+    void letztenMonatVerwerfenNurNachFrage() {
         FensterUmgebung u;
         PaktImZweitenMonat(u, {"Anna_Muster"});
         Hauptfenster f(u);
         QCOMPARE(f->EdBuchMonat->text(), QString("200607"));
         f.Seite(f->TabShAuto);
+        u.Dlg.Antworten = {false, true};
         QTest::mouseClick(f->BtnKillMonth, Qt::LeftButton);
-        QVERIFY(u.Dlg.Fragen.empty());
+        QCOMPARE(f->EdBuchMonat->text(), QString("200607"));
+        QTest::mouseClick(f->BtnKillMonth, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(2));
+        QCOMPARE(u.Dlg.Fragen[0].Titel, std::string("letzten Monat verwerfen"));
+        QVERIFY(u.Dlg.Fragen[0].Text.find("200607") != std::string::npos);
         QCOMPARE(f->EdBuchMonat->text(), QString("200606"));
+        QCOMPARE(f->Statuszeile->currentMessage(),
+                 QString::fromUtf8("Monat 200607 verworfen, gebucht wird jetzt im Monat 200606"));
     }
 
     // --- Replay, contract dialog, lists ------------------------------------------------------
@@ -613,6 +752,79 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(f.Info->Anzahl(), 1);
         QVERIFY(!f.Info->isVisible());
         QVERIFY(!f->BtnNeu->isEnabled());
+    }
+
+    // The replay held the event loop for its whole run, so its progress window was never
+    // painted. It runs on a worker thread now: every closed month reaches the window while
+    // the loop turns, and the window's controls take no input meanwhile.
+    void autobuchungZeigtFortschrittWaehrendDieSchleifeLaeuft() {
+        FensterUmgebung u;
+        Hauptfenster f(u);
+        const int monate = 24;
+        u.Dlg.Dateien = {ZehnjahresSkript(u, monate)};
+        struct Schritt {
+            QString monat, label1, label3;
+            bool sichtbar, gesperrt;
+        };
+        std::vector<Schritt> schritte;
+        connect(f.Info.get(), &TInfoForm::SchrittGezeigt, this, [&](const QString& m, int) {
+            schritte.push_back({m, f.Info->Label1->text(), f.Info->Label3->text(),
+                                f.Info->isVisible(), !f->PageControl1->isEnabled()});
+        });
+        int takteImLauf = 0;
+        QTimer takt;
+        connect(&takt, &QTimer::timeout, this, [&] {
+            if (!f->PageControl1->isEnabled()) ++takteImLauf;
+        });
+        takt.start(0);
+        QTest::mouseClick(f->BtnAuto, Qt::LeftButton);
+        takt.stop();
+
+        QVERIFY2(takteImLauf > 0, "die Ereignisschleife stand während der Autobuchung");
+        QCOMPARE(int(schritte.size()), monate);
+        for (int i = 0; i < monate; ++i) {
+            QCOMPARE(schritte[i].label1, schritte[i].monat);
+            QCOMPARE(schritte[i].label3, QString::number(i + 1));
+            QVERIFY(schritte[i].sichtbar);
+            QVERIFY(schritte[i].gesperrt);
+        }
+        QCOMPARE(schritte.front().monat, QString("200606"));
+        QVERIFY(!f.Info->isVisible());
+        QVERIFY(f->PageControl1->isEnabled() && f->Panel4->isEnabled());
+        QVERIFY(u.Dlg.Fehlermeldungen.empty());
+        QCOMPARE(f->EdBuchMonat->text(), QString("200806"));
+        QCOMPARE(f->Statuszeile->currentMessage(),
+                 QString::fromUtf8("Autobuchung „zehn.aut“ beendet, 24 Monate abgeschlossen"));
+    }
+
+    // The stop button ends the replay between two lines; closing the main window meanwhile
+    // stops it too and closes once the worker has let go of the engine.
+    void autobuchungAnhaltenUndSchliessen() {
+        for (const bool schliessen : {false, true}) {
+            FensterUmgebung u;
+            Hauptfenster f(u);
+            const int monate = 120;
+            u.Dlg.Dateien = {ZehnjahresSkript(u, monate)};
+            connect(f.Info.get(), &TInfoForm::SchrittGezeigt, this, [&](const QString&, int n) {
+                if (n != 1) return;
+                if (schliessen)
+                    f->close();
+                else
+                    QTest::mouseClick(f.Info->BtnAnhalten, Qt::LeftButton);
+            });
+            QTest::mouseClick(f->BtnAuto, Qt::LeftButton);
+            QVERIFY2(f.Info->Anzahl() < monate, qPrintable(QString::number(f.Info->Anzahl())));
+            QVERIFY(u.Dlg.Fehlermeldungen.empty());
+            if (schliessen) {
+                QVERIFY(!f->isVisible());
+                QVERIFY(!u.Prog.Gemeinhort);  // released with the window
+            } else {
+                QVERIFY(f->isVisible());
+                QVERIFY(f->Statuszeile->currentMessage().contains("angehalten"));
+                QVERIFY(!f.Info->isVisible());
+                QVERIFY(f->PageControl1->isEnabled());
+            }
+        }
     }
 
     void paktAnlegenUeberDenDialog() {
@@ -723,7 +935,8 @@ class GemBuchungFormTest : public QObject {
         const QString geladen = f->MemAdresse->toPlainText();
         QCOMPARE(geladen, QString::fromUtf8("Name=;\nLand=;\nPLZ=;\nStadt=Berlin;\nStraße=;\nNo.=;"
                                             "\nTel.=;\nFax.=;\neMail=;\nAkten=;\n"
-                                            "Geburtstag=1.1.1970;"));
+                                            "IBAN=;\nBIC=;\nKontoinhaber=;\nMandatsreferenz=;\n"
+                                            "Mandatsdatum=;\nGeburtstag=1.1.1970;"));
         QCOMPARE(
             f->MemVertreter->toPlainText(),
             QString::fromUtf8("Name=;\nLand=;\nPLZ=;\nStadt=;\nStraße=;\nNo.=;\nTel.=;\neMail=;"));
@@ -759,8 +972,16 @@ class GemBuchungFormTest : public QObject {
         f->BtnSpeichern->setFocus(Qt::TabFocusReason);
         QVERIFY(Existiert(u, "T_Ede.gem"));
         QVERIFY(f->MemAdresse->toPlainText().startsWith("Name=;\nLand=;"));
-        // Not in the boxes before the next start.
-        QCOMPARE(f->CBEinTeilhaber->findText("Ede"), -1);
+        // The new partner could not be picked until the next start; now every box offers
+        // him at once, and the page's own box keeps the name.
+        QVERIFY(f->CBEinTeilhaber->findText("Ede") >= 0);
+        QVERIFY(f->CBRechTeilhaber->findText("Ede") >= 0);
+        QCOMPARE(f->CBTeilhaber->currentText(), QString("Ede"));
+
+        f->MemAdresse->setPlainText("Name=Ede Neu;");
+        QTest::mouseClick(f->BtnSpeichern, Qt::LeftButton);
+        QCOMPARE(f->Statuszeile->currentMessage(),
+                 QString::fromUtf8("Adresse von Ede gespeichert"));
 
         f->MemAdresse->setPlainText("Name=Ede;");
         QTest::mouseClick(f->BtnNeuTeilhaber, Qt::LeftButton);

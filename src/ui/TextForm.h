@@ -1,0 +1,46 @@
+// A read-only window that shows a text list the program wrote ("Transfers.tra",
+// "TeilhaberListe.txt") where the desktop has no program to open it. The lists are
+// Windows-1252 text laid out in columns, so they are shown in a fixed-width font; the user
+// can print them or save them as PDF.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "platform/Dateisystem.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace gem {
+
+class Dialoge;
+
+class TTextForm : public QWidget {
+    Q_OBJECT
+  public:
+    TTextForm(Dateisystem& fs, Dialoge& dialoge, QWidget* parent = nullptr);
+
+    // Shows the file `pfad` (a path the file system resolves), replacing what was shown, and
+    // brings the window to the front. A file that cannot be read throws DateiFehler.
+    void Zeigen(const std::string& pfad);
+    // The shown text as a PDF file at `ziel`; false when it could not be written.
+    [[nodiscard]] bool PdfSchreiben(const std::string& ziel);
+
+    void BtnDruckenClick();
+    void BtnPdfClick();
+
+    const std::string& Datei() const { return FDatei; }
+
+    QPlainTextEdit* MemText;
+    QPushButton* BtnDrucken;
+    QPushButton* BtnPdf;
+    QPushButton* BtnSchliessen;
+
+  private:
+    Dateisystem& FFs;
+    Dialoge& FDialoge;
+    std::string FDatei;
+};
+
+}  // namespace gem
