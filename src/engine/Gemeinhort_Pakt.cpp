@@ -39,6 +39,7 @@ void TGemeinhort::PaktAnlegen(const std::string& programm, std::string& meldung,
     VertragsbetraegePruefen(beitrag, honorarEingang, honorarRechnung, grundsicherung,
                             limitVirtSumme);
     std::string monat = DatumZuMonat(start);
+    Vorgang v(*this);
     FDaten->NeuAnlegen(programm, monat, start, beitrag, honorarEingang, honorarRechnung,
                        AnteilAlsGeld(intSozialanteil), AnteilAlsGeld(daempfung), grundsicherung,
                        limitVirtSumme);
@@ -56,6 +57,7 @@ void TGemeinhort::PaktAnlegen(const std::string& programm, std::string& meldung,
                   BetragText(limitVirtSumme));
         Protokoll("");
     }
+    v.Festschreiben();
     meldung = "Neuer Pakt angelegt. Hauptdatei: " + HauptDatei;
 }
 
@@ -64,6 +66,7 @@ bool TGemeinhort::VertragErgaenzen(const std::string& programm, const DatumZeit&
                                    Geld daempfung, Geld grundsicherung, Geld limitVirtSumme) {
     VertragsbetraegePruefen(beitrag, honorarEingang, honorarRechnung, grundsicherung,
                             limitVirtSumme);
+    Vorgang v(*this);
     const bool ok = FDaten->VertragErgaenzen(datum, beitrag, honorarEingang, honorarRechnung,
                                              daempfung, grundsicherung, limitVirtSumme);
     if (FLog) {
@@ -73,6 +76,7 @@ bool TGemeinhort::VertragErgaenzen(const std::string& programm, const DatumZeit&
                   BetragText(limitVirtSumme));
         Protokoll("");
     }
+    v.Festschreiben();
     return ok;
 }
 
@@ -86,9 +90,11 @@ std::string TGemeinhort::GetAnwalt(const std::string& feld) const {
 
 void TGemeinhort::SetAnwalt(const std::string& feld, const std::string& wert,
                             const std::string& tag) {
+    Vorgang v(*this);
     FDaten->SetAnwalt(feld, wert);
     const char* satz = FDaten->HatErgaenzungsvertrag() ? "Vertrag:Adresse" : "NeuPakt:Adresse";
     Protokoll(std::string(satz) + "," + feld + "," + wert + "," + tag);
+    v.Festschreiben();
 }
 
 }  // namespace gem
