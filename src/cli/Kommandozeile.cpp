@@ -250,37 +250,8 @@ void Buchhaltung::Schliessen() {
 }
 
 std::optional<Geld> LiesBetrag(const std::string& text) {
-    std::string t = text;
-    const std::string euro = "€";
-    if (t.size() >= euro.size() && t.compare(t.size() - euro.size(), euro.size(), euro) == 0)
-        t.erase(t.size() - euro.size());
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-    // Thousands points only in their German places: «1.234,50», «12.345», not «12.50».
-    const auto komma = t.find(',');
-    const std::string ganz = t.substr(0, komma);
-    if (ganz.find('.') != std::string::npos) {
-        std::string ohne;
-        std::size_t gruppe = 0;
-        bool ok = !ganz.empty() && ganz.front() != '.';
-        for (std::size_t i = ganz.size(); ok && i-- > 0;) {
-            if (ganz[i] == '.') {
-                ok = gruppe == 3;
-                gruppe = 0;
-            } else if (ganz[i] >= '0' && ganz[i] <= '9') {
-                ++gruppe;
-                ohne.insert(ohne.begin(), ganz[i]);
-            } else if (i == 0 && ganz[i] == '-') {
-                ohne.insert(ohne.begin(), '-');
-            } else {
-                ok = false;
-            }
-        }
-        if (!ok) return std::nullopt;
-        t = ohne + (komma == std::string::npos ? "" : t.substr(komma));
-    }
-    if (t.empty() || t.find_first_not_of("-0123456789,") != std::string::npos) return std::nullopt;
-    const auto zahl = LiesZahl(t);
+    // The German forms the windows take too: «1.234,50», «12.345», «180 €», not «12.50».
+    const auto zahl = gem::LiesBetrag(text);
     // Beyond 900 billion Euro the money type would overflow.
     if (!zahl || !(*zahl > -9.0e14 && *zahl < 9.0e14)) return std::nullopt;
     return GeldAusEuro(*zahl);
