@@ -250,7 +250,6 @@ void Buchhaltung::Schliessen() {
 }
 
 std::optional<Geld> LiesBetrag(const std::string& text) {
-    // The German forms the windows take too: «1.234,50», «12.345», «180 €», not «12.50».
     const auto zahl = gem::LiesBetrag(text);
     // Beyond 900 billion Euro the money type would overflow.
     if (!zahl || !(*zahl > -9.0e14 && *zahl < 9.0e14)) return std::nullopt;

@@ -108,8 +108,8 @@ struct Buchhaltung {
     bool Geoeffnet = false;
 };
 
-// A money amount as a German user types it: «180», «12,50», «1.234,50», optionally with
-// «€»; std::nullopt when it is none.
+// A money amount as a German user types it (the platform's LiesBetrag: «180», «12,50»,
+// «1.234,50», optionally with «€»); std::nullopt when it is none or too large for money.
 std::optional<Geld> LiesBetrag(const std::string& text);
 
 }  // namespace gem::cli

@@ -27,6 +27,7 @@
 #include "ui/GemBuchungForm_internal.h"
 #include "ui/InfoForm.h"
 #include "ui/Programm.h"
+#include "ui/UebersichtForm.h"
 #include "ui/Zahlform.h"
 
 namespace gem {
@@ -162,7 +163,8 @@ void TGemBuchungForm::Aufbauen() {
     // The selectors close the tab chain, after the status panel: Tab goes from the shown
     // page to the status panel, the selectors and back to the page. Otherwise it stops at a
     // selector between the page's controls and the status panel.
-    setTabOrder(BtnHelp, FReiter->button(0));
+    setTabOrder(BtnHelp, BtnUebersicht);
+    setTabOrder(BtnUebersicht, FReiter->button(0));
     for (int nr = 1; nr < FSeiten->count(); ++nr)
         setTabOrder(FReiter->button(nr - 1), FReiter->button(nr));
 
@@ -464,6 +466,12 @@ QWidget* TGemBuchungForm::Statusleiste() {
     Button3->setMinimumWidth(Button3->sizeHint().width() + 16);
     knoepfe->addWidget(Button3);
     knoepfe->addWidget(BtnHelp);
+    BtnUebersicht = Benannt(new QPushButton(QString::fromUtf8("Übersicht")), "BtnUebersicht");
+    knoepfe->addWidget(BtnUebersicht);
+    connect(BtnUebersicht, &QPushButton::clicked, this, [this] {
+        Uebersicht()->show();
+        Uebersicht()->raise();
+    });
     knoepfe->addStretch(1);
     zeile->addLayout(knoepfe);
     connect(Button3, &QPushButton::clicked, this, &TGemBuchungForm::BtnCloseClick);
@@ -602,7 +610,14 @@ void TGemBuchungForm::PageControl1Change() {
         CBTeilAustritt->setFocus();
 }
 
+TUebersichtForm* TGemBuchungForm::Uebersicht() {
+    if (!FUebersicht) FUebersicht = new TUebersichtForm(FP, this);
+    return FUebersicht;
+}
+
 void TGemBuchungForm::Anzeige() {
+    // The overview shows the same books; refreshed with the status panel while it is open.
+    if (FUebersicht && FUebersicht->isVisible()) FUebersicht->Aktualisieren();
     TGemeinhort* e = Engine();
     if (!e) return;
     Dlg().Sicher([&] {

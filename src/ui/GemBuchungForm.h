@@ -31,6 +31,7 @@ class QStatusBar;
 namespace gem {
 
 class Programm;
+class TUebersichtForm;
 
 class TGemBuchungForm : public QWidget {
     Q_OBJECT
@@ -122,6 +123,10 @@ class TGemBuchungForm : public QWidget {
     QLabel* LabSozialant = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* BtnHelp = nullptr;
+    // Opens the treasurer's overview (partners, the month's bookings, close preview,
+    // statements), a window of its own beside this one.
+    QPushButton* BtnUebersicht = nullptr;
+    TUebersichtForm* Uebersicht();
 
     // The line at the window's foot that confirms each booking in a few words.
     QStatusBar* Statuszeile = nullptr;
@@ -207,6 +212,7 @@ class TGemBuchungForm : public QWidget {
     QButtonGroup* FReiter = nullptr;
     bool FGeschlossen = false;
     bool FTastenBeobachtet = false;
+    TUebersichtForm* FUebersicht = nullptr;
     QStringList FTeilhaberNamen;
     bool FAutobuchungLaeuft = false;
     // The window was asked to close during a replay; it closes once the replay has stopped.

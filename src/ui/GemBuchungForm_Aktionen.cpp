@@ -20,6 +20,7 @@
 #include "ui/GemBuchungForm_internal.h"
 #include "ui/InfoForm.h"
 #include "ui/Programm.h"
+#include "ui/UebersichtForm.h"
 #include "ui/Zahlform.h"
 
 namespace gem {
@@ -174,6 +175,8 @@ void TGemBuchungForm::BtnMonatsendeClick() {
     Melden({});
     Dlg().Sicher([&] {
         TGemeinhort* e = Engine();
+        // What the close would do, shown beside the questions so they are answered knowing it.
+        if (e && e->KasseOffen()) Uebersicht()->VorschauZeigen();
         if (!e || !Dlg().Frage("Diesen Monat abschließen?", "Monatsabschluß")) return;
         const std::string monat = e->GetBuchungsmonat();
         if (e->Monatsabschluss(monat, false, Heute())) {

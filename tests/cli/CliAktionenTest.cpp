@@ -317,7 +317,7 @@ TEST(LiesBetrag, DeutscheSchreibweisen) {
         {"12.345", 123450000},   {"180 €", 1800000},    {"180€", 1800000},
         {" 7 ", 70000},          {"-5", -50000},        {"0,0001", 1},
         {"12.50", std::nullopt}, {"1.23,4", std::nullopt}, {".123", std::nullopt},
-        {"abc", std::nullopt},   {"", std::nullopt},    {"1e3", std::nullopt},
+        {"abc", std::nullopt},   {"", std::nullopt},    {"12,5.0", std::nullopt},
         {"1000000000000000", std::nullopt},
     };
     for (const auto& [text, geld] : faelle) EXPECT_EQ(cli::LiesBetrag(text), geld) << text;

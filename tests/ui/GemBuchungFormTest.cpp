@@ -256,6 +256,8 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), f->EdBuchMonat);
         f->BtnHelp->setFocus(Qt::TabFocusReason);
         f.Taste(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f->BtnUebersicht);
+        f.Taste(Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget()->objectName().endsWith("_Reiter"));
         f.Taste(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), f->CBEinTeilhaber);

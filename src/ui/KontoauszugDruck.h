@@ -1,0 +1,23 @@
+// A partner's statement ("Kontoauszug") and the close preview as documents: HTML that the
+// overview window shows and that prints or becomes a PDF through Qt's printing support.
+// Amounts in the German currency form, as every list of the program shows them.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "engine/Uebersicht.h"
+
+class QPrinter;
+
+namespace gem {
+
+QString KontoauszugHtml(const Kontoauszug& konto, const std::string& heute);
+QString VorschauHtml(const AbschlussVorschau& vorschau);
+
+// Prints the HTML document on the printer (a paper printer or a PDF file).
+void HtmlDrucken(const QString& html, QPrinter& drucker);
+// Writes the HTML document as PDF (A4) to `pfad`; false when the file cannot be written.
+bool HtmlAlsPdf(const QString& html, const QString& pfad);
+
+}  // namespace gem

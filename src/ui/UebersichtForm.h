@@ -1,0 +1,80 @@
+// The treasurer's overview, a window beside the main window: the partners of the open month
+// in a sortable table that filters by name and by "noch nicht eingezahlt", the month's
+// bookings, the preview of the month-end close and a partner's statement that prints or
+// becomes a PDF. Everything here only reads (TUebersicht); the window holds no data of its
+// own and is filled anew whenever it is shown or asked to.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+class QTextBrowser;
+
+namespace gem {
+
+class Programm;
+
+class TUebersichtForm : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TUebersichtForm(Programm& programm, QWidget* parent = nullptr);
+
+    // Reloads the partners, the month and the chosen statement from the files.
+    void Aktualisieren();
+    // Computes the close preview now and shows it on its page, the window in front.
+    void VorschauZeigen();
+    void KontoauszugZeigen(const QString& name);
+    // Writes the shown statement as PDF; false (with a message) when it cannot.
+    bool KontoauszugAlsPdf(const QString& pfad);
+
+    // Chooses the PDF file; the program asks with a save dialog, tests answer directly.
+    std::function<QString(const QString& vorschlag)> PdfDateiWaehlen;
+
+    QTabWidget* Reiter = nullptr;
+    QLineEdit* EdSuche = nullptr;
+    QCheckBox* CBNichtEingezahlt = nullptr;
+    QTableView* TabTeilhaber = nullptr;
+    QStandardItemModel* FTeilhaberDaten = nullptr;
+    QSortFilterProxyModel* FTeilhaberFilter = nullptr;
+    QLabel* LabTeilhaberSumme = nullptr;
+    QLabel* LabMonat = nullptr;
+    QTableWidget* TabBuchungen = nullptr;
+    QTextBrowser* TxtVorschau = nullptr;
+    QPushButton* BtnVorschau = nullptr;
+    QComboBox* CBKonto = nullptr;
+    QTextBrowser* TxtKonto = nullptr;
+    QPushButton* BtnKontoDrucken = nullptr;
+    QPushButton* BtnKontoPdf = nullptr;
+
+  protected:
+    void showEvent(QShowEvent* ereignis) override;
+
+  private:
+    QWidget* SeiteTeilhaber();
+    QWidget* SeiteMonat();
+    QWidget* SeiteVorschau();
+    QWidget* SeiteKontoauszug();
+    void TeilhaberLaden();
+    void MonatLaden();
+    void KontoLaden();
+    void FilterAnwenden();
+    void KontoDruckenClick();
+    void KontoPdfClick();
+
+    Programm& FP;
+    QString FKontoHtml;
+    bool FPlatziert = false;
+};
+
+}  // namespace gem
