@@ -617,7 +617,7 @@ TUebersichtForm* TGemBuchungForm::Uebersicht() {
 
 void TGemBuchungForm::Anzeige() {
     // The overview shows the same books; refreshed with the status panel while it is open.
-    if (FUebersicht && FUebersicht->isVisible()) FUebersicht->Aktualisieren();
+    if (FUebersicht && FUebersicht->isVisible()) FUebersicht->BuchungenGeaendert();
     TGemeinhort* e = Engine();
     if (!e) return;
     Dlg().Sicher([&] {
