@@ -65,18 +65,18 @@ std::string Wertbereinigt(const std::string& roh) {
     return aus.substr(vorn);
 }
 
+std::size_t Buchungszahl(const Kontext& k) {
+    return TUebersicht(k.Fs, k.Zeit).Monat().Buchungen.size();
+}
+
+}  // namespace
+
 std::pair<std::string, std::string> FeldWert(const std::string& angabe) {
     const auto gleich = angabe.find('=');
     if (gleich == std::string::npos || gleich == 0)
         throw AufrufFehler("„" + angabe + "“ ist keine Angabe der Form FELD=WERT.");
     return {angabe.substr(0, gleich), Wertbereinigt(angabe.substr(gleich + 1))};
 }
-
-std::size_t Buchungszahl(const Kontext& k) {
-    return TUebersicht(k.Fs, k.Zeit).Monat().Buchungen.size();
-}
-
-}  // namespace
 
 int Einzahlen(Kontext& k) {
     const std::string& name = k.Argumente.at(0);
@@ -169,6 +169,7 @@ int Abschluss(Kontext& k) {
     b.Schliessen();
     k.Aus << "Monat " << monat << " abgeschlossen; offen ist jetzt " << neu << ".\n";
     for (const std::string& d : b.Start.Dokumente) k.Aus << "Überweisungsliste: " << d << "\n";
+    if (!b->GetBankHinweis().empty()) k.Fehler << "Warnung: " << b->GetBankHinweis() << "\n";
     return CliErfolg;
 }
 
@@ -203,6 +204,9 @@ int Adresse(Kontext& k) {
     const std::string& name = k.Argumente.at(0);
     std::vector<std::pair<std::string, std::string>> felder;
     for (std::size_t i = 1; i < k.Argumente.size(); ++i) felder.push_back(FeldWert(k.Argumente[i]));
+    // A wrong IBAN refuses the whole call: no field is stored, nothing journaled.
+    for (const auto& [feld, wert] : felder)
+        if (!wert.empty()) (void)TGemeinhort::AdressfeldPruefen(feld, wert);
     Buchhaltung b(k);
     if (!b->TeilhaberExistiert(name) && !k.Hat("--neu"))
         throw Abgelehnt("Dieser Teilhaber existiert nicht. Mit --neu wird er angelegt.");

@@ -432,6 +432,12 @@ const std::vector<Befehl>& Befehle() {
          "  Grundsicherung=3000  LimitVirtSumme=-300\n"
          "  Anwalt.FELD=WERT  Angabe zum Treuhänder, zum Beispiel Anwalt.Name=Meier\n",
          {}, 0, SIZE_MAX, true, Vertrag},
+        {"bankverbindung", "bankverbindung [FELD=WERT...]",
+         "zeigt oder setzt die Bankverbindung des Pakts und des Anwalts", BankverbindungHilfe,
+         {}, 0, SIZE_MAX, true, Bankverbindung},
+        {"lastschrift", "lastschrift [MONAT]",
+         "schreibt die SEPA-Lastschriften der offenen Beiträge eines Monats", LastschriftHilfe,
+         {}, 0, 1, true, Lastschrift},
         {"replay", "replay SKRIPT", "spielt ein Autobuchungsskript ab",
          "Spielt das Autobuchungsskript SKRIPT (Windows-1252, meist *.aut) mit allen\n"
          "Satzarten ab: NeuPakt, Vertrag, Datum, Kaeufer, Einzahlg, Rechnung, Monatsab und\n"

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -80,6 +81,15 @@ int Austreten(Kontext& k);
 int Verwerfen(Kontext& k);
 int Adresse(Kontext& k);
 int Vertrag(Kontext& k);
+// The bank files.
+int Bankverbindung(Kontext& k);
+int Lastschrift(Kontext& k);
+extern const char* const BankverbindungHilfe;
+extern const char* const LastschriftHilfe;
+
+// "FELD=WERT" split at the first "="; the value as a stored field value (one line, no
+// blanks around it). AufrufFehler when there is no "=" or no field name.
+std::pair<std::string, std::string> FeldWert(const std::string& angabe);
 
 // The close's show step would open the transfers list in a desktop program; a command line
 // may run where there is none, so the list's file name is printed instead. Backups and the

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundations/Geld.h"
@@ -206,6 +207,33 @@ class TGemeinhort {
     void TransfersAnzeigen();
     void Sicherung(const std::string& monat);
 
+    // --- Bank details and SEPA files --------------------------------------------------------
+    // The fields of the pact's bank details, in the order the window shows them.
+    static std::vector<std::string> BankverbindungFelder();
+    std::string GetBankverbindung(const std::string& feld) const;
+    // Checks every value, then writes "A_Bankverbindung.gem" at once (created by the first
+    // value); an empty value removes its field. Throws with a German message for an unknown
+    // field or a wrong IBAN, BIC or creditor identifier; nothing changes then.
+    void SetBankverbindung(const std::vector<std::pair<std::string, std::string>>& felder);
+    // The stored form of an address field's value; throws with a German message for a wrong
+    // IBAN, BIC, mandate reference or mandate date. SetAdressfeld applies it too; a caller
+    // that stores several fields checks them all first, so none is stored when one is wrong.
+    static std::string AdressfeldPruefen(const std::string& feld, const std::string& wert);
+    // What the last close has to say about its SEPA credit transfer file (not written, or
+    // payees left out); empty when the file holds every transfer of "Transfers.tra".
+    const std::string& GetBankHinweis() const { return FBankHinweis; }
+    struct Lastschriftlauf {
+        std::string Datei;  // empty when no file was written
+        int Anzahl = 0;
+        Geld Summe = 0;
+        std::string Hinweis;  // partners with a mandate left out, and why
+    };
+    // Writes "Lastschriften" + monat + ".xml" with one direct debit per partner with a mandate
+    // whose deposits of the month fall short of the contribution. Throws with a German
+    // message when the pact's account or creditor identifier is missing or the month key is
+    // wrong.
+    Lastschriftlauf Lastschriften(const std::string& monat);
+
     // --- Partner exit ---------------------------------------------------------------------
     void Austritt(const std::string& name);
     // What Austritt would pay the partner out now (the latest capital share up to the booking
@@ -238,6 +266,22 @@ class TGemeinhort {
     // Appends one line to the open month's journal; nothing while no journal is open.
     void Protokoll(const std::string& zeile);
 
+    // One transfer of the transfers list, with the payee's bank details as the partner file
+    // holds them (empty for the trustee's fees, whose account is in the bank details file).
+    struct Zahlungsposten {
+        std::string Art;
+        std::string Teilhaber;
+        Geld Betrag = 0;
+        std::string Iban;
+        std::string Bic;
+        std::string Inhaber;
+    };
+    // Writes the lines of one transfer block and notes the transfer for the SEPA file.
+    void TransferBlock(std::vector<std::string>& zeilen, const std::string& bezeichnung,
+                       const std::string& art, Geld betrag, const TTeilhaber* teilhaber);
+    // The SEPA credit transfer file of the transfers just listed; sets FBankHinweis.
+    void UeberweisungenSchreiben(const std::string& monat);
+
     Dateisystem& FFs;
     const Uhr& FUhr;
     Starter& FStarter;
@@ -255,6 +299,9 @@ class TGemeinhort {
     bool FAutomatik = false;
     // Script path of the running replay, for SimulationSichern.
     std::string FSkriptPfad;
+    // The transfers of the list being written, and what the close says about its SEPA file.
+    std::vector<Zahlungsposten> FZahlungen;
+    std::string FBankHinweis;
 };
 
 }  // namespace gem

@@ -118,6 +118,7 @@ bool TGemeinhort::Monatsabschluss(const std::string& monat, bool erzwingen,
     sicherung.Merken(KassenDatei(folgemonat));
     sicherung.Merken(AnwaltDatei);
     sicherung.Merken(TransferDatei);
+    sicherung.Merken(UeberweisungDatei(monat));
     sicherung.MerkenMuster(TeilhaberMuster);
     sicherung.MerkenMuster("X_*.gem");
     sicherung.EntfernenWennNeu(JournalDatei(folgemonat));

@@ -53,11 +53,13 @@ std::string TGemeinhort::GetAdressfeld(const std::string& feld) const {
 bool TGemeinhort::SetAdressfeld(const std::string& feld, const std::string& wert,
                                 const std::string& tag) {
     if (!FTeilhaber) return true;
+    // A wrong IBAN would only show when the bank refuses the upload.
+    const std::string gespeichert = AdressfeldPruefen(feld, wert);
     // Refuse text the files cannot hold before anything changes, with a message naming the
     // character, rather than after the partner file took it and the journal could not.
-    Utf8ZuAnsi(feld + wert + tag);
-    const bool ok = FTeilhaber->SetAdressfeld(feld, wert, tag);
-    Protokoll(FTeilhaber->FileName() + ":Adresse," + feld + "," + wert + "," + tag);
+    Utf8ZuAnsi(feld + gespeichert + tag);
+    const bool ok = FTeilhaber->SetAdressfeld(feld, gespeichert, tag);
+    Protokoll(FTeilhaber->FileName() + ":Adresse," + feld + "," + gespeichert + "," + tag);
     return ok;
 }
 

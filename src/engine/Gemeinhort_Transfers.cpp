@@ -8,6 +8,8 @@
 #include "engine/Gemeinhort_internal.h"
 #include "files/Anwalt.h"
 #include "files/Teilhaber.h"
+#include "foundations/Cent.h"
+#include "foundations/GemKonst.h"
 #include "platform/TextFormen.h"
 
 namespace gem {
@@ -17,27 +19,6 @@ namespace {
 const std::string AnwaltDatei = "A_Anwaltshonorare.gem";
 const std::string TransferDatei = "Transfers.tra";
 
-// Fixed point with exactly two decimals and a decimal comma, no thousands separator; half a
-// cent rounds away from zero. Computed on the integer count, so no binary fraction can
-// tip a value like 12.345 to the wrong side.
-std::string ZweiStellen(Geld betrag) {
-    const bool negativ = betrag < 0;
-    const std::uint64_t betragAbs =
-        negativ ? 0 - static_cast<std::uint64_t>(betrag) : static_cast<std::uint64_t>(betrag);
-    const std::uint64_t cent = (betragAbs + 50) / 100;
-    std::string text = std::to_string(cent / 100) + ",";
-    const std::uint64_t rest = cent % 100;
-    if (rest < 10) text += "0";
-    text += std::to_string(rest);
-    return (negativ && cent != 0 ? "-" : "") + text;
-}
-
-void Block(std::vector<std::string>& zeilen, const std::string& bezeichnung, Geld betrag) {
-    zeilen.push_back(bezeichnung + ZweiStellen(betrag));
-    zeilen.push_back("hier KTO, BLZ und Bank");
-    zeilen.push_back("");
-}
-
 }  // namespace
 
 void TGemeinhort::TransfersErzeugen(const std::string& monat, const DatumZeit& datum) {
@@ -46,26 +27,46 @@ void TGemeinhort::TransfersErzeugen(const std::string& monat, const DatumZeit& d
     zeilen.push_back("Transfers des Monats " + monat + " erzeugt am " + DatumText(datum) + "," +
                      ZeitText(datum));
     zeilen.push_back("");
+    FZahlungen.clear();
     TransferHonorare(zeilen, monat);
     TransferRechnungen(zeilen, monat);
     TransferAustritte(zeilen, monat);
     // Written whole at the end: a failure leaves the previous list as it was.
     TextdateiSchreiben(FFs, TransferDatei, zeilen);
+    UeberweisungenSchreiben(monat);
+}
+
+void TGemeinhort::TransferBlock(std::vector<std::string>& zeilen, const std::string& bezeichnung,
+                                const std::string& art, Geld betrag, const TTeilhaber* teilhaber) {
+    zeilen.push_back(bezeichnung + CentKommaText(betrag));
+    zeilen.push_back("hier KTO, BLZ und Bank");
+    zeilen.push_back("");
+    Zahlungsposten p;
+    p.Art = art;
+    p.Betrag = betrag;
+    if (teilhaber) {
+        p.Teilhaber = TeilhaberAusDatei(teilhaber->FileName());
+        p.Iban = teilhaber->GetAdressfeld("IBAN");
+        p.Bic = teilhaber->GetAdressfeld("BIC");
+        p.Inhaber = teilhaber->GetAdressfeld("Kontoinhaber");
+        if (p.Inhaber.empty()) p.Inhaber = teilhaber->GetAdressfeld("Name");
+    }
+    FZahlungen.push_back(std::move(p));
 }
 
 void TGemeinhort::TransferHonorare(std::vector<std::string>& zeilen, const std::string& monat) {
     TAnwalt anwalt(FFs, AnwaltDatei);
     const Geld honorare = anwalt.GetHonorare(monat);
     anwalt.Freigeben();
-    if (honorare > 0) Block(zeilen, "Honorare: ", honorare);
+    if (honorare > 0) TransferBlock(zeilen, "Honorare: ", "Honorare", honorare, nullptr);
 }
 
 void TGemeinhort::TransferRechnung(std::vector<std::string>& zeilen, const std::string& datei,
                                    const std::string& monat) {
     TeilhaberWache t(*this, datei);
     const Geld auszahlung = t->GetAuszahlungMonat(monat);
+    if (auszahlung > 0) TransferBlock(zeilen, "Rechnung: ", "Auszahlung", auszahlung, &*t);
     t.FreigebenGelesen();
-    if (auszahlung > 0) Block(zeilen, "Rechnung: ", auszahlung);
 }
 
 void TGemeinhort::TransferRechnungen(std::vector<std::string>& zeilen, const std::string& monat) {
@@ -75,8 +76,8 @@ void TGemeinhort::TransferRechnungen(std::vector<std::string>& zeilen, const std
 void TGemeinhort::TransferAustritt(std::vector<std::string>& zeilen, const std::string& datei) {
     TeilhaberWache t(*this, datei);
     const Geld auszahlung = t->GetAuszahlung();
+    if (auszahlung > 0) TransferBlock(zeilen, "AustrittsAuszahlung: ", "Austritt", auszahlung, &*t);
     t.FreigebenGelesen();
-    if (auszahlung > 0) Block(zeilen, "AustrittsAuszahlung: ", auszahlung);
 }
 
 void TGemeinhort::TransferAustritte(std::vector<std::string>& zeilen, const std::string& monat) {
@@ -87,8 +88,9 @@ void TGemeinhort::TransferAustritte(std::vector<std::string>& zeilen, const std:
         TTeilhaber t(FFs, datei);
         const bool diesenMonat = t.GetAusgetretenImMonat() == monat;
         const Geld auszahlung = t.GetAuszahlung();
+        if (diesenMonat && auszahlung > 0)
+            TransferBlock(zeilen, "AustrittsAuszahlung: ", "Austritt", auszahlung, &t);
         t.Verwerfen();
-        if (diesenMonat && auszahlung > 0) Block(zeilen, "AustrittsAuszahlung: ", auszahlung);
     }
 }
 

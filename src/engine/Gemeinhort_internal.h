@@ -28,6 +28,10 @@ inline std::string KassenDatei(const std::string& monat) {
 inline std::string JournalDatei(const std::string& monat) {
     return "A_Kassendaten" + monat + ".buc";
 }
+// The SEPA credit transfers of a close, beside "Transfers.tra".
+inline std::string UeberweisungDatei(const std::string& monat) {
+    return "Transfers" + monat + ".xml";
+}
 
 // The partner files of the working directory in the order the listing delivers them.
 std::vector<std::string> TeilhaberDateien(const Dateisystem& fs);

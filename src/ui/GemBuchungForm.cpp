@@ -337,8 +337,22 @@ QWidget* TGemBuchungForm::SeiteMonatsabschluss() {
     zeile->addWidget(Button2, 1);
     zeile->addStretch(1);
     spalte->addLayout(zeile);
+    spalte->addSpacing(12);
+    // The bank files: the credit transfers are written by the close itself.
+    BtnBankverbindung = Benannt(new QPushButton(QString::fromUtf8("Bankverbindung …")),
+                                "BtnBankverbindung");
+    BtnLastschriften = Benannt(new QPushButton(QString::fromUtf8("Lastschriften des Monats")),
+                               "BtnLastschriften");
+    auto* bank = new QHBoxLayout;
+    bank->addWidget(BtnBankverbindung);
+    bank->addWidget(BtnLastschriften);
+    bank->addStretch(1);
+    spalte->addLayout(bank);
     spalte->addStretch(1);
     connect(Button2, &QPushButton::clicked, this, &TGemBuchungForm::BtnMonatsendeClick);
+    connect(BtnBankverbindung, &QPushButton::clicked, this,
+            &TGemBuchungForm::BtnBankverbindungClick);
+    connect(BtnLastschriften, &QPushButton::clicked, this, &TGemBuchungForm::BtnLastschriftenClick);
     return TabShMonatsabschluss;
 }
 

@@ -31,6 +31,7 @@ class QStatusBar;
 namespace gem {
 
 class Programm;
+class TBankverbindungForm;
 class TUebersichtForm;
 
 class TGemBuchungForm : public QWidget {
@@ -96,6 +97,8 @@ class TGemBuchungForm : public QWidget {
 
     // "Monatsabschluß"
     QPushButton* Button2 = nullptr;
+    QPushButton* BtnBankverbindung = nullptr;
+    QPushButton* BtnLastschriften = nullptr;
 
     // "Austritt"
     QComboBox* CBTeilAustritt = nullptr;
@@ -154,6 +157,9 @@ class TGemBuchungForm : public QWidget {
     void BtnVertragClick();
     void BtnTeilListeClick();
     void BtnTeilListeOffenClick();
+    // Bank files
+    void BtnBankverbindungClick();
+    void BtnLastschriftenClick();
 
     // Partner addresses
     void InitMemos();
@@ -210,6 +216,7 @@ class TGemBuchungForm : public QWidget {
     Programm& FP;
     QStackedWidget* FSeiten = nullptr;
     QButtonGroup* FReiter = nullptr;
+    TBankverbindungForm* FBankForm = nullptr;
     bool FGeschlossen = false;
     bool FTastenBeobachtet = false;
     TUebersichtForm* FUebersicht = nullptr;

@@ -25,6 +25,10 @@ namespace {
 const std::vector<std::string> VorlageAdresse = {"Name=;",   "Land=;", "PLZ=;",  "Stadt=;",
                                                  "Straße=;", "No.=;",  "Tel.=;", "Fax.=;",
                                                  "eMail=;",  "Akten=;"};
+// Bank details and the direct-debit mandate, offered after the ten template lines; they are
+// stored as address fields like any other line.
+const std::vector<std::string> BankZeilen = {"IBAN=;", "BIC=;", "Kontoinhaber=;",
+                                             "Mandatsreferenz=;", "Mandatsdatum=;"};
 const std::vector<std::string> VorlageVertreter = {"Name=;",   "Land=;", "PLZ=;",  "Stadt=;",
                                                    "Straße=;", "No.=;",  "Tel.=;", "eMail=;"};
 const std::vector<std::string> VorlageRechnung = {
@@ -34,7 +38,9 @@ const std::vector<std::string> VorlageRechnung = {
 }  // namespace
 
 void TGemBuchungForm::InitMemos() {
-    MemoSetzen(MemAdresse, VorlageAdresse);
+    std::vector<std::string> adresse = VorlageAdresse;
+    adresse.insert(adresse.end(), BankZeilen.begin(), BankZeilen.end());
+    MemoSetzen(MemAdresse, adresse);
     MemoSetzen(MemVertreter, VorlageVertreter);
 }
 
@@ -61,14 +67,19 @@ void TGemBuchungForm::BtnSpeichernClick() {
     Dlg().Sicher([&] {
         MitTeilhaber([&](TGemeinhort& e) {
             const std::string tag = DatumZuTag(Heute());
+            std::vector<std::pair<std::string, std::string>> felder;
             for (const std::string& z : MemoZeilen(MemAdresse)) {
                 if (z.find('=') == std::string::npos) continue;
                 const std::string k = MemoSchluessel(z);
                 // A value typed over a line break is joined into one line: stored values
                 // are single lines.
                 const std::string wert = MemoWert(MemAdresse, k);
-                if (!wert.empty() && e.SetAdressfeld(k, wert, tag)) ++gespeichert;
+                if (!wert.empty()) felder.emplace_back(k, wert);
             }
+            // A wrong IBAN refuses the whole page: the other lines are not half stored.
+            for (const auto& [k, wert] : felder) (void)TGemeinhort::AdressfeldPruefen(k, wert);
+            for (const auto& [k, wert] : felder)
+                if (e.SetAdressfeld(k, wert, tag)) ++gespeichert;
         });
         if (gespeichert > 0)
             Melden(QString::fromUtf8("Adresse von %1 gespeichert")

@@ -15,6 +15,7 @@
 
 #include "foundations/GemAlgorithmen.h"
 #include "platform/TextFormen.h"
+#include "ui/BankverbindungForm.h"
 #include "ui/DemokratForm.h"
 #include "ui/GemBuchungForm.h"
 #include "ui/GemBuchungForm_internal.h"
@@ -185,9 +186,12 @@ void TGemBuchungForm::BtnMonatsendeClick() {
                 return;
             e->Monatsabschluss(e->GetBuchungsmonat(), true, Heute());
         }
-        if (e->GetBuchungsmonat() != monat)
+        if (e->GetBuchungsmonat() != monat) {
             Melden(QString::fromUtf8("Monat %1 abgeschlossen, gebucht wird jetzt im Monat %2")
                        .arg(Q(monat), Q(e->GetBuchungsmonat())));
+            // No bank file, or payees left out of it: those transfers are made by hand.
+            if (!e->GetBankHinweis().empty()) Dlg().Nachricht(e->GetBankHinweis());
+        }
     });
     Anzeige();
 }
@@ -314,6 +318,35 @@ void TGemBuchungForm::TeilhaberListeZeigen(bool nurOffene) {
         // A list that could not be written is not opened: the error ends the action.
         const std::string datei = e->TeilhaberListeDateiSchreiben(nurOffene);
         FP.Doku.Starten("start " + datei);
+    });
+}
+
+}  // namespace gem
+
+namespace gem {
+
+void TGemBuchungForm::BtnBankverbindungClick() {
+    if (!FBankForm) FBankForm = new TBankverbindungForm(FP, this);
+    FBankForm->open();
+}
+
+void TGemBuchungForm::BtnLastschriftenClick() {
+    Dlg().Sicher([&] {
+        TGemeinhort* e = Engine();
+        if (!e || !e->KasseOffen()) return;
+        const TGemeinhort::Lastschriftlauf lauf = e->Lastschriften(e->GetBuchungsmonat());
+        if (lauf.Datei.empty()) {
+            Dlg().Nachricht(lauf.Hinweis);
+            return;
+        }
+        std::string text = "Die Lastschriftdatei „" + lauf.Datei + "“ ist geschrieben: " +
+                           std::to_string(lauf.Anzahl) +
+                           (lauf.Anzahl == 1 ? " Lastschrift über " : " Lastschriften über ") +
+                           WaehrungText(static_cast<long double>(lauf.Summe) / GeldProEuro) +
+                           ". Sie liegt im Arbeitsverzeichnis und wird im Online-Banking als "
+                           "SEPA-Sammellastschrift hochgeladen.";
+        if (!lauf.Hinweis.empty()) text += "\n\n" + lauf.Hinweis;
+        Dlg().Nachricht(text);
     });
 }
 

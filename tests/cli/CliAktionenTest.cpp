@@ -187,7 +187,12 @@ TEST_F(CliAktionenTest, JedeAktionSchreibtWasDieEngineSchreibt) {
         Mit(engine, Heute, f.Engine);
         const std::string fall = ::testing::PrintToString(f.Argumente);
         EXPECT_EQ(e.Code, f.Code) << fall << e.Fehler;
-        if (f.Code == 0) EXPECT_EQ(e.Fehler, "") << fall;
+        // A close without the pact's bank account says that it wrote no bank file.
+        if (f.Code == 0) {
+            EXPECT_THAT(e.Fehler, ::testing::AnyOf(::testing::Eq(""),
+                                                   StartsWith("Warnung: Die Bankdatei")))
+                << fall;
+        }
         if (f.Code == 1) EXPECT_THAT(e.Fehler, StartsWith("Fehler: ")) << fall;
         EXPECT_EQ(Dateien(cli), Dateien(engine)) << fall;
     }

@@ -935,7 +935,8 @@ class GemBuchungFormTest : public QObject {
         const QString geladen = f->MemAdresse->toPlainText();
         QCOMPARE(geladen, QString::fromUtf8("Name=;\nLand=;\nPLZ=;\nStadt=Berlin;\nStraße=;\nNo.=;"
                                             "\nTel.=;\nFax.=;\neMail=;\nAkten=;\n"
-                                            "Geburtstag=1.1.1970;"));
+                                            "IBAN=;\nBIC=;\nKontoinhaber=;\nMandatsreferenz=;\n"
+                                            "Mandatsdatum=;\nGeburtstag=1.1.1970;"));
         QCOMPARE(
             f->MemVertreter->toPlainText(),
             QString::fromUtf8("Name=;\nLand=;\nPLZ=;\nStadt=;\nStraße=;\nNo.=;\nTel.=;\neMail=;"));

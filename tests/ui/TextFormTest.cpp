@@ -78,6 +78,10 @@ class TextFormTest : public QObject {
         u.Dlg.Antworten = {true};
         QTest::mouseClick(f.Button2, Qt::LeftButton);
         QCOMPARE(f.EdBuchMonat->text(), QString("200607"));
+        // The pact has no bank account: the close says it wrote no bank file, and nothing else.
+        QCOMPARE(u.Dlg.Nachrichten.size(), std::size_t(1));
+        QVERIFY(u.Dlg.Nachrichten[0].find("wurde nicht geschrieben") != std::string::npos);
+        u.Dlg.Nachrichten.clear();
 
         // The batch file is written as always; only its "start" finds no program.
         QCOMPARE(TextdateiLesen(u.Fs, "T633786A.BAT").value_or(std::vector<std::string>{}),
