@@ -196,6 +196,8 @@ std::optional<double> LiesBetrag(std::string_view text) {
     constexpr std::string_view euro = "\xE2\x82\xAC";
     if (s.size() >= euro.size() && s.substr(s.size() - euro.size()) == euro)
         s = OhneRandBlanks(s.substr(0, s.size() - euro.size()));
+    // Digits, a sign and a decimal comma; an exponent is no way to write an amount.
+    if (s.find_first_not_of("+-.,0123456789") != std::string_view::npos) return std::nullopt;
     if (s.find('.') == std::string_view::npos) return LiesZahl(s);
 
     // Thousands points: groups of three digits after a first group of one to three, only in

@@ -35,7 +35,7 @@ std::optional<double> LiesZahl(std::string_view text);
 
 // Reads an amount as a person types it: the number form, whose integer part may also be
 // grouped by thousands points («1.234.567,89», «-1.234»), optionally followed by the euro
-// sign («12,50 €»). A point groups exactly three digits, so «12.50» and «1.23» are no
+// sign («12,50 €»); no exponent. A point groups exactly three digits, so «12.50» and «1.23» are no
 // amounts: they are a decimal point by mistake, and taking them as thousands would book a
 // hundred times the sum. Empty on anything else.
 std::optional<double> LiesBetrag(std::string_view text);

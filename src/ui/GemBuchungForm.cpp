@@ -636,10 +636,11 @@ TUebersichtForm* TGemBuchungForm::Uebersicht() {
 }
 
 void TGemBuchungForm::Anzeige() {
-    // The overview shows the same books; refreshed with the status panel while it is open.
-    if (FUebersicht && FUebersicht->isVisible()) FUebersicht->Aktualisieren();
     TGemeinhort* e = Engine();
+    // No engine also while a replay has it: the overview must not read the books then either.
     if (!e) return;
+    // The overview shows the same books; refreshed with the status panel while it is open.
+    if (FUebersicht && FUebersicht->isVisible()) FUebersicht->BuchungenGeaendert();
     Dlg().Sicher([&] {
         // While no month is open the engine answers its missing-value marker, which is no
         // figure a user could read.

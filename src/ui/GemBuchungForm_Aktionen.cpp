@@ -257,13 +257,14 @@ void TGemBuchungForm::BtnAutoClick() {
 void TGemBuchungForm::AutobuchungLaufen(TGemeinhort& engine, const std::string& pfad) {
     TInfoForm* info = FP.InfoForm;
     const int vorher = info ? info->Anzahl() : 0;
-    // Nothing but the worker may reach the engine meanwhile: the pages and the status panel
-    // take no input, keys are not acted on, and every window finds no engine.
+    // Nothing but the worker may reach the books meanwhile: the pages, the status panel and
+    // the other windows take no input, keys are not acted on, and every window finds no engine.
     FAutobuchungLaeuft = true;
     FP.EngineBelegt = true;
     PageControl1->setEnabled(false);
     Panel4->setEnabled(false);
     if (FP.DemokratForm) FP.DemokratForm->setEnabled(false);
+    if (FUebersicht) FUebersicht->setEnabled(false);
     if (info) info->LaufBeginnen();
     const QString skript = Q(std::filesystem::path(pfad).filename().string());
     Melden(QString::fromUtf8("Autobuchung „%1“ läuft …").arg(skript));
@@ -280,6 +281,7 @@ void TGemBuchungForm::AutobuchungLaufen(TGemeinhort& engine, const std::string& 
 
     if (info) info->LaufBeenden();
     if (FP.DemokratForm) FP.DemokratForm->setEnabled(true);
+    if (FUebersicht) FUebersicht->setEnabled(true);
     Panel4->setEnabled(true);
     PageControl1->setEnabled(true);
     FP.EngineBelegt = false;

@@ -25,6 +25,7 @@
 
 #include "engine/Uebersicht.h"
 #include "platform/TextFormen.h"
+#include "platform/Uhr.h"
 #include "ui/KontoauszugDruck.h"
 #include "ui/Programm.h"
 
@@ -84,6 +85,20 @@ class TeilhaberFilter : public QSortFilterProxyModel {
     QString FSuche;
     bool FNurOffene = false;
 };
+
+const char* const VorschauHinweis =
+    "Die Vorschau zeigt, was der Abschluss des offenen Monats jetzt täte, ohne etwas zu "
+    "schreiben. „Monat abschließen“ zeigt sie vor seinen Fragen.";
+
+// The files a close preview depends on, as one text: the master file, the open month's cash
+// file and the names of the active partners (an exit renames a file). Any booking changes it.
+std::string Buchstand(const Dateisystem& fs, const Uhr& uhr) {
+    std::string stand = fs.Lesen("A_Gemeinhort.gem").value_or("");
+    const std::string monat = TUebersicht(fs, uhr).Buchungsmonat();
+    stand += fs.Lesen("A_Kassendaten" + monat + ".gem").value_or("");
+    for (const std::string& datei : fs.Auflisten("", "T_*.gem")) stand += "\n" + datei;
+    return stand;
+}
 
 }  // namespace
 
@@ -177,10 +192,7 @@ QWidget* TUebersichtForm::SeiteVorschau() {
     zeile->addStretch(1);
     spalte->addLayout(zeile);
     TxtVorschau = Benannt(new QTextBrowser, "TxtVorschau");
-    TxtVorschau->setPlainText(
-        QString::fromUtf8("Die Vorschau zeigt, was der Abschluss des offenen Monats jetzt täte, "
-                          "ohne etwas zu schreiben. „Monat abschließen“ zeigt sie vor seinen "
-                          "Fragen."));
+    TxtVorschau->setPlainText(QString::fromUtf8(VorschauHinweis));
     spalte->addWidget(TxtVorschau, 1);
     connect(BtnVorschau, &QPushButton::clicked, this, [this] { VorschauZeigen(); });
     return seite;
@@ -229,6 +241,17 @@ void TUebersichtForm::Aktualisieren() {
         TeilhaberLaden();
         MonatLaden();
         KontoLaden();
+    });
+}
+
+void TUebersichtForm::BuchungenGeaendert() {
+    Aktualisieren();
+    if (FVorschauStand.empty()) return;
+    FP.Dlg.Sicher([this] {
+        if (Buchstand(FP.Fs, FP.Zeit) == FVorschauStand) return;
+        FVorschauStand.clear();
+        TxtVorschau->setPlainText(
+            QString::fromUtf8("Seit dieser Vorschau wurde gebucht. ") + QString::fromUtf8(VorschauHinweis));
     });
 }
 
@@ -318,6 +341,7 @@ void TUebersichtForm::VorschauZeigen() {
     FP.Dlg.Sicher([this] {
         const AbschlussVorschau v = TUebersicht(FP.Fs, FP.Zeit).Vorschau(FP.Heute());
         TxtVorschau->setHtml(VorschauHtml(v));
+        FVorschauStand = Buchstand(FP.Fs, FP.Zeit);
     });
     Reiter->setCurrentIndex(2);
     show();

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +33,9 @@ class TUebersichtForm : public QWidget {
 
     // Reloads the partners, the month and the chosen statement from the files.
     void Aktualisieren();
+    // After an action of the main window: reloads, and a preview that no longer matches the
+    // books is taken down instead of standing there with figures that are out of date.
+    void BuchungenGeaendert();
     // Computes the close preview now and shows it on its page, the window in front.
     void VorschauZeigen();
     void KontoauszugZeigen(const QString& name);
@@ -74,6 +78,8 @@ class TUebersichtForm : public QWidget {
 
     Programm& FP;
     QString FKontoHtml;
+    // What the books looked like when the shown preview was computed; empty without one.
+    std::string FVorschauStand;
     bool FPlatziert = false;
 };
 

@@ -116,6 +116,7 @@ TEST(TextFormen, LiesBetragMitTausenderpunkten) {
         {"1.234.", std::nullopt},
         {"1,234.5", std::nullopt},
         {"1.234E3", std::nullopt},
+        {"1e3", std::nullopt},
         {"zw\xC3\xB6lf", std::nullopt},
         {"", std::nullopt},
         {"\xE2\x82\xAC", std::nullopt},

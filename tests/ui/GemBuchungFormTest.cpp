@@ -693,6 +693,11 @@ class GemBuchungFormTest : public QObject {
             QCOMPARE(u.Dlg.Fragen[1].Titel, std::string("Monatsabschluß"));
         }
         QCOMPARE(f->EdBuchMonat->text(), monat);
+        QCOMPARE(f->Statuszeile->currentMessage(),
+                 monat == "200607"
+                     ? QString::fromUtf8(
+                           "Monat 200606 abgeschlossen, gebucht wird jetzt im Monat 200607")
+                     : QString());
         QVERIFY(u.Dlg.Fehlermeldungen.empty());
     }
 

@@ -101,6 +101,15 @@ class UebersichtFormTest : public QObject {
         // Nothing closed: the preview only looked.
         QCOMPARE(u.Prog.Gemeinhort->GetBuchungsmonat(), std::string("200607"));
         QVERIFY(!u.Fs.Existiert("A_Kassendaten200608.gem"));
+
+        // A refresh with the books unchanged keeps the preview; a booking takes it down.
+        haupt.Anzeige();
+        QVERIFY(f->TxtVorschau->toPlainText().contains("Auszahlungen (1)"));
+        std::string m;
+        TGemeinhort& g = *u.Prog.Gemeinhort;
+        g.Einzahlung("Weber_Karl", g.GetBuchungsmonat(), 1800000, u.Zeit.Heute(), m);
+        haupt.Anzeige();
+        QVERIFY(f->TxtVorschau->toPlainText().startsWith("Seit dieser Vorschau wurde gebucht."));
     }
 
     void kontoauszugAlsPdf() {
