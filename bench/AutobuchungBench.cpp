@@ -37,7 +37,6 @@ class ZaehlendesDateisystem : public Dateisystem {
     long long Ersetzungen = 0;
 
     std::string Arbeitsverzeichnis() const override { return FInnen.Arbeitsverzeichnis(); }
-    void SetSammelnd(bool sammelnd) override { FInnen.SetSammelnd(sammelnd); }
     bool Existiert(const std::string& n) const override { return FInnen.Existiert(n); }
     bool IstVerzeichnis(const std::string& n) const override { return FInnen.IstVerzeichnis(n); }
     std::optional<std::string> Lesen(const std::string& n) const override {
@@ -78,6 +77,31 @@ class ZaehlendesDateisystem : public Dateisystem {
     std::vector<std::string> Auflisten(const std::string& v, const std::string& m) const override {
         return FInnen.Auflisten(v, m);
     }
+    std::vector<std::string> Unterordner(const std::string& v) const override {
+        return FInnen.Unterordner(v);
+    }
+    std::string TempAnlegen(const std::string& z, std::string_view b, bool s) override {
+        Geschrieben += static_cast<long long>(b.size());
+        ++Ersetzungen;
+        return FInnen.TempAnlegen(z, b, s);
+    }
+    void DirektSchreiben(const std::string& n, std::string_view b) override {
+        Geschrieben += static_cast<long long>(b.size());
+        FInnen.DirektSchreiben(n, b);
+    }
+    std::optional<std::uint64_t> Groesse(const std::string& n) const override {
+        return FInnen.Groesse(n);
+    }
+    void Reservieren(const std::string& n, std::uint64_t ab, std::uint64_t anzahl) override {
+        FInnen.Reservieren(n, ab, anzahl);
+    }
+    void Einsetzen(const std::string& t, const std::string& z) override { FInnen.Einsetzen(t, z); }
+    void Fortschreiben(const std::string& n, std::uint64_t l, std::string_view b) override {
+        Geschrieben += static_cast<long long>(b.size());
+        FInnen.Fortschreiben(n, l, b);
+    }
+    void OrdnerSichern(const std::string& v) override { FInnen.OrdnerSichern(v); }
+    void AllesSichern() override { FInnen.AllesSichern(); }
 
   private:
     Dateisystem& FInnen;

@@ -12,6 +12,8 @@
 
 #include "chart/KurvenFenster.h"
 #include "chart/Verlauf.h"
+#include "platform/Dateisystem.h"
+#include "platform/Transaktion.h"
 
 namespace {
 
@@ -61,6 +63,10 @@ int main(int argc, char** argv) {
     gem::Verlauf verlauf;
     try {
         gem::PosixDateisystem fs(ordner);
+        // The chart only reads: an interrupted commit is left to the next writer, and the
+        // user learns that the curves may not show its last change.
+        const std::string offen = gem::ReparaturAusstehend(fs);
+        if (!offen.empty()) std::cerr << "Hinweis: " << offen << "\n";
         verlauf = gem::VerlaufLesen(fs);
     } catch (const std::exception& e) {
         return Fehler(e.what());

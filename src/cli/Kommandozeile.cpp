@@ -1,10 +1,6 @@
 #include "cli/Kommandozeile.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +13,9 @@
 #include "engine/Gemeinhort.h"
 #include "platform/Dateisystem.h"
 #include "platform/Festkomma.h"
+#include "platform/Sperre.h"
 #include "platform/Starter.h"
+#include "platform/Transaktion.h"
 #include "platform/TextFormen.h"
 #include "platform/Uhr.h"
 
@@ -114,36 +112,23 @@ int Status(Kontext& k) {
     return CliErfolg;
 }
 
-// The window holds ".gemeinhort.lock" in its working directory while it runs; the lock
-// file's first lines are the holder's process id and, after the program name, its host.
-bool FensterOffen(const std::filesystem::path& verzeichnis) {
-    std::ifstream sperre(verzeichnis / ".gemeinhort.lock");
-    std::string pid, programm, rechner;
-    if (!std::getline(sperre, pid) || !std::getline(sperre, programm) ||
-        !std::getline(sperre, rechner))
-        return false;
-    char hier[256] = {};
-    if (::gethostname(hier, sizeof hier - 1) != 0 || rechner != hier) return false;
-    const auto nummer = LiesInteger(pid);
-    if (!nummer || *nummer <= 0) return false;
-    return ::kill(static_cast<pid_t>(*nummer), 0) == 0 || errno == EPERM;
-}
-
-// Held by every command that writes, for its whole run. The one way a command of this
-// program gets to write a working directory: a second writer beside it (the window, another
-// command) would overwrite what this one writes.
+// Held by every command that writes, for its whole run: the one way a command of this
+// program gets to write a working directory. The lock comes first, so no second writer (the
+// window, another command) writes beside it; then an interrupted commit is repaired, and
+// what was repaired is told on standard error.
 class Schreibzugriff {
   public:
-    explicit Schreibzugriff(const std::filesystem::path& verzeichnis) {
-        if (FensterOffen(verzeichnis))
-            throw Abgelehnt("Im Arbeitsverzeichnis „" + verzeichnis.string() +
-                            "“ ist das Gemeinhort-Fenster geöffnet. Bitte das Fenster "
-                            "schließen und den Befehl dann erneut aufrufen.");
+    Schreibzugriff(Dateisystem& fs, std::ostream& fehler) : FSperre(fs.Arbeitsverzeichnis()) {
+        const std::string repariert = Reparieren(fs);
+        if (!repariert.empty()) fehler << "Hinweis: " << repariert << "\n";
     }
+
+  private:
+    Verzeichnissperre FSperre;
 };
 
-std::unique_ptr<Schreibzugriff> SchreibzugriffOeffnen(const std::filesystem::path& verzeichnis) {
-    return std::make_unique<Schreibzugriff>(verzeichnis);
+std::unique_ptr<Schreibzugriff> SchreibzugriffOeffnen(Dateisystem& fs, std::ostream& fehler) {
+    return std::make_unique<Schreibzugriff>(fs, fehler);
 }
 
 const Befehl* BefehlSuchen(const std::string& name) {
@@ -299,8 +284,6 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
                 throw DateiFehler("Das Autobuchungsskript „" + skript +
                                   "“ existiert nicht oder kann nicht gelesen werden.");
         }
-        std::unique_ptr<Schreibzugriff> zugriff;
-        if (a.B->Schreibt) zugriff = SchreibzugriffOeffnen(verzeichnis);
         if (replay && !stdfs::is_directory(verzeichnis)) {
             stdfs::create_directories(verzeichnis, ec);
             if (ec)
@@ -312,6 +295,14 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
         }
 
         PosixDateisystem fs(verzeichnis.string());
+        std::unique_ptr<Schreibzugriff> zugriff;
+        if (a.B->Schreibt) {
+            zugriff = SchreibzugriffOeffnen(fs, fehler);
+        } else {
+            // Looking writes nothing, not even a repair; it tells that one is due.
+            const std::string offen = ReparaturAusstehend(fs);
+            if (!offen.empty()) fehler << "Hinweis: " << offen << "\n";
+        }
         std::unique_ptr<Uhr> uhr;
         if (a.Heute)
             uhr = std::make_unique<FesteUhr>(*a.Heute);

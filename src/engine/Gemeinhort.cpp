@@ -107,8 +107,65 @@ void TeilhaberVorrat::Leeren(TGemeinhort& g) {
     g.FVorrat.clear();
 }
 
+Vorgang::Vorgang(TGemeinhort& g)
+    : FG(g),
+      FKasse(g.FKasse ? g.FKasse->FileName() : std::string()),
+      FJournal(g.FLog ? g.FLog->FileName() : std::string()) {
+    FG.FTx->Beginnen();
+    FAeusserster = FG.FTx->Tiefe() == 1;
+}
+
+Vorgang::~Vorgang() {
+    if (!FFertig) Zurueck();
+}
+
+void Vorgang::Zurueck() noexcept {
+    FG.FTx->Zuruecknehmen();
+    if (FAeusserster) FG.FNachCommit.clear();
+    try {
+        FG.Neuladen(FKasse, FJournal);
+    } catch (...) {
+        // The files are as before; what cannot be read now is reported by the next access.
+    }
+}
+
+void Vorgang::Festschreiben() {
+    FFertig = true;
+    try {
+        FG.FTx->Festschreiben();
+    } catch (const NachCommitFehler&) {
+        FG.FNachCommit.clear();
+        throw;
+    } catch (...) {
+        // The transaction is closed and its changes are gone; the documents follow.
+        if (FAeusserster) FG.FNachCommit.clear();
+        try {
+            FG.Neuladen(FKasse, FJournal);
+        } catch (...) {
+        }
+        throw;
+    }
+    if (!FAeusserster) return;
+    std::vector<std::function<void()>> aktionen = std::move(FG.FNachCommit);
+    FG.FNachCommit.clear();
+    for (auto& aktion : aktionen) {
+        try {
+            aktion();
+        } catch (const std::exception&) {
+            // The operation is done and on disk; a list that does not open changes nothing.
+        }
+    }
+}
+
+void Vorgang::NachCommit(std::function<void()> aktion) {
+    FG.FNachCommit.push_back(std::move(aktion));
+}
+
 TGemeinhort::TGemeinhort(Dateisystem& fs, const Uhr& uhr, Starter& starter)
-    : FFs(fs), FUhr(uhr), FStarter(starter) {
+    : FTx(std::make_unique<TransaktionsDateisystem>(fs)),
+      FFs(*FTx),
+      FUhr(uhr),
+      FStarter(starter) {
     FDaten = std::make_unique<TGemeinhortDaten>(FFs, HauptDatei);
 }
 
@@ -129,15 +186,46 @@ TGemeinhort::~TGemeinhort() {
 void TGemeinhort::Freigeben() {
     if (FFreigegeben) return;
     FFreigegeben = true;
-    FFs.Loeschen(SicherungsBatch);
-    FFs.Loeschen(TransferBatch);
-    FLog.reset();
+    (void)FFs.Loeschen(SicherungsBatch);
+    (void)FFs.Loeschen(TransferBatch);
     // A partner file left open by the address page keeps its changes.
-    TeilhaberWache::Loslassen(*this);
+    TeilhaberSchliessen();
+    FLog.reset();
 }
 
 void TGemeinhort::Protokoll(const std::string& zeile) {
     if (FLog) FLog->Schreiben(zeile);
+}
+
+void TGemeinhort::FehlerProtokollieren(const std::string& zeile) {
+    try {
+        Vorgang v(*this);
+        Protokoll(zeile);
+        v.Festschreiben();
+    } catch (const std::exception&) {
+        // The caller's message tells the user; the journal could not.
+    }
+}
+
+void TGemeinhort::Neuladen(const std::string& kasse, const std::string& journal) {
+    TeilhaberVorrat::Leeren(*this);
+    FAdresszeilen.clear();
+    if (FTeilhaber) {
+        FTeilhaber->Verwerfen();
+        FTeilhaber.reset();
+    }
+    if (FKasse) {
+        FKasse->Verwerfen();
+        FKasse.reset();
+    }
+    if (FDaten) {
+        FDaten->Verwerfen();
+        FDaten.reset();
+    }
+    FLog.reset();
+    FDaten = std::make_unique<TGemeinhortDaten>(FFs, HauptDatei);
+    if (!kasse.empty() && FFs.Existiert(kasse)) FKasse = std::make_unique<TKasse>(FFs, kasse);
+    if (FKasse && !journal.empty()) FLog = std::make_unique<TBuchungslog>(FFs, journal);
 }
 
 bool TGemeinhort::PaktExistiert() const {

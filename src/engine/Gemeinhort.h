@@ -11,6 +11,10 @@
 //   partner file.
 // - The master file and the cash file are written by the operation that changes them; the
 //   engine's release never writes them back.
+// - Every operation that changes files is one transaction (Vorgang): all its files and
+//   journal lines reach the disk in one commit, or none of them. An operation that fails
+//   takes its changes back and loads the master file, the open month and its journal again,
+//   so the objects in memory never tell more than the files.
 // - A partner name that could leave the working directory (IstSichererName) never names a
 //   file: it counts as no partner.
 //
@@ -19,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +37,7 @@
 #include "platform/Dateisystem.h"
 #include "platform/DatumZeit.h"
 #include "platform/Starter.h"
+#include "platform/Transaktion.h"
 #include "platform/Uhr.h"
 
 namespace gem {
@@ -180,30 +186,16 @@ class TGemeinhort {
                             const DatumZeit& datum);
 
     // --- Payouts --------------------------------------------------------------------------
+    // False when the run could not be booked; then nothing was paid out.
     bool Auszahlungen(const std::string& monat);
     bool BuchungenVerwerfen(const std::string& monat, Buchungsarten arten);
 
     // --- Month-end close ------------------------------------------------------------------
     // True when it refused because partners have not paid in full and erzwingen is false.
     bool Monatsabschluss(const std::string& monat, bool erzwingen, const DatumZeit& datum);
-    void HonorareAbrechnen(const std::string& monat, const DatumZeit& datum);
-    bool SummenOffenFortschreiben(const std::string& monat);
-    bool Kapitalanteile(const std::string& monat);
-
-    // --- Social-share recalculation -------------------------------------------------------
-    void SozialanteilNeuBerechnen(const std::string& monat);
 
     // --- Transfers list and archive batches -----------------------------------------------
     void TransfersErzeugen(const std::string& monat, const DatumZeit& datum);
-    // Block writers of the transfers list; each appends its lines.
-    void TransferHonorare(std::vector<std::string>& zeilen, const std::string& monat);
-    void TransferRechnung(std::vector<std::string>& zeilen, const std::string& datei,
-                          const std::string& monat);
-    void TransferRechnungen(std::vector<std::string>& zeilen, const std::string& monat);
-    void TransferAustritt(std::vector<std::string>& zeilen, const std::string& datei);
-    // Also lists the partners who left in `monat` (files "X_*.gem"), whose files are
-    // renamed at the exit and so no longer match the active-partner pattern.
-    void TransferAustritte(std::vector<std::string>& zeilen, const std::string& monat);
     void TransfersAnzeigen();
     void Sicherung(const std::string& monat);
 
@@ -239,7 +231,6 @@ class TGemeinhort {
     // What Austritt would pay the partner out now (the latest capital share up to the booking
     // month, 0 when none); empty when the name has no active partner file. Changes nothing.
     std::optional<Geld> Austrittsguthaben(const std::string& name);
-    bool DateiUmbenennen(const std::string& alt, const std::string& neu);
 
     // --- Discarding the last month --------------------------------------------------------
     bool MonatVerwerfen(const std::string& monat);
@@ -253,18 +244,41 @@ class TGemeinhort {
     bool IstAutomatik() const { return FAutomatik; }
 
   private:
+    // --- Steps of the month-end close, not operations of their own ------------------------
+    void HonorareAbrechnen(const std::string& monat, const DatumZeit& datum);
+    bool SummenOffenFortschreiben(const std::string& monat);
+    bool Kapitalanteile(const std::string& monat);
+    void SozialanteilNeuBerechnen(const std::string& monat);
+    // Block writers of the transfers list; each appends its lines.
+    void TransferHonorare(std::vector<std::string>& zeilen, const std::string& monat);
+    void TransferRechnung(std::vector<std::string>& zeilen, const std::string& datei,
+                          const std::string& monat);
+    void TransferRechnungen(std::vector<std::string>& zeilen, const std::string& monat);
+    void TransferAustritt(std::vector<std::string>& zeilen, const std::string& datei);
+    // Also lists the partners who left in `monat` (files "X_*.gem"), whose files are
+    // renamed at the exit and so no longer match the active-partner pattern.
+    void TransferAustritte(std::vector<std::string>& zeilen, const std::string& monat);
+    bool DateiUmbenennen(const std::string& alt, const std::string& neu);
+
     // Holds FTeilhaber for one operation and releases it (written back) when the operation
     // ends, also by an error; see Gemeinhort_internal.h.
     friend class TeilhaberWache;
-    // Puts the data files and the open month back when a close, a discard or an exit fails
-    // half-way; see Gemeinhort_Ruecksicherung.h.
-    friend class Ruecksicherung;
+    // One operation as one transaction; see Gemeinhort_internal.h.
+    friend class Vorgang;
     // Keeps the partner documents parsed from one step of a month-end close to the next;
     // see Gemeinhort_internal.h.
     friend class TeilhaberVorrat;
 
+    // The payout run; throws DateiFehler when a payout cannot be booked.
+    void AuszahlungenBuchen(const std::string& monat);
     // Appends one line to the open month's journal; nothing while no journal is open.
     void Protokoll(const std::string& zeile);
+    // Journals the line of a booking that failed, in a commit of its own; a journal that
+    // cannot take it either leaves the failure to the message the caller shows.
+    void FehlerProtokollieren(const std::string& zeile);
+    // Drops every document in memory and loads the master file, the cash file `kasse` and
+    // the journal `journal` (none when empty) again as the files are now.
+    void Neuladen(const std::string& kasse, const std::string& journal);
 
     // One transfer of the transfers list, with the payee's bank details as the partner file
     // holds them (empty for the trustee's fees, whose account is in the bank details file).
@@ -282,6 +296,8 @@ class TGemeinhort {
     // The SEPA credit transfer file of the transfers just listed; sets FBankHinweis.
     void UeberweisungenSchreiben(const std::string& monat);
 
+    // Every file access of the engine goes through the transaction layer.
+    std::unique_ptr<TransaktionsDateisystem> FTx;
     Dateisystem& FFs;
     const Uhr& FUhr;
     Starter& FStarter;
@@ -296,6 +312,11 @@ class TGemeinhort {
     std::unordered_map<std::string, std::unique_ptr<TTeilhaber>> FVorrat;
     bool FVorratAktiv = false;
     std::unique_ptr<TBuchungslog> FLog;
+    // Address lines of the partner held since TeilhaberOeffnen; journaled with his file when
+    // it is closed.
+    std::vector<std::string> FAdresszeilen;
+    // Done once the outermost operation has committed (opening the transfers list).
+    std::vector<std::function<void()>> FNachCommit;
     bool FAutomatik = false;
     // Script path of the running replay, for SimulationSichern.
     std::string FSkriptPfad;

@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "engine/Gemeinhort.h"
-#include "engine/Gemeinhort_Ruecksicherung.h"
 #include "engine/Gemeinhort_internal.h"
 #include "files/Kasse.h"
 #include "files/Teilhaber.h"
@@ -58,11 +57,8 @@ void TGemeinhort::Austritt(const std::string& name) {
         throw std::runtime_error("Die Kasse ist nicht offen. Der Austritt von „" + name +
                                  "“ braucht einen offenen Monat, um das Guthaben auszuzahlen.");
 
-    Ruecksicherung sicherung(*this);
-    sicherung.Merken(datei);
-    sicherung.Merken(neu);
-    if (FKasse) sicherung.Merken(FKasse->FileName());
     try {
+        Vorgang v(*this);
         {
             TeilhaberWache t(*this, datei);
             t->Austreten(monat);
@@ -77,12 +73,12 @@ void TGemeinhort::Austritt(const std::string& name) {
             throw DateiFehler("Die Austrittsauszahlung konnte nicht in „" + FKasse->FileName() +
                               "“ gebucht werden.");
         DateiUmbenennen(datei, neu);
+        v.Festschreiben();
+    } catch (const NachCommitFehler&) {
+        throw;
     } catch (const std::exception& e) {
-        const std::string rest = sicherung.Zurueck(FKasse ? monat : "", std::move(FLog));
-        std::string meldung = "Der Austritt von „" + name + "“ ist fehlgeschlagen: " + e.what();
-        meldung += rest.empty() ? " Es wurde nichts verändert."
-                                : " Nicht alles ließ sich wiederherstellen: " + rest;
-        throw std::runtime_error(meldung);
+        throw std::runtime_error("Der Austritt von „" + name + "“ ist fehlgeschlagen: " + e.what() +
+                                 " Es wurde nichts verändert.");
     }
 }
 

@@ -1,10 +1,8 @@
 // The payout run and the discarding of a month's bookings from the partner files.
 //
-// A payout is booked into the partner file and the cash file, both or neither, as a deposit
+// A payout run is one transaction over the partner files and the cash file, as a deposit
 // is. Discarding the open month's payouts takes them out of the cash file as well, so that
 // partner files and cash box keep telling the same story.
-#include <utility>
-
 #include "engine/Gemeinhort.h"
 #include "engine/Gemeinhort_internal.h"
 #include "files/GemeinhortDaten.h"
@@ -16,7 +14,19 @@
 namespace gem {
 
 bool TGemeinhort::Auszahlungen(const std::string& monat) {
-    bool alleGebucht = true;
+    try {
+        AuszahlungenBuchen(monat);
+        return true;
+    } catch (const NachCommitFehler&) {
+        throw;
+    } catch (const DateiFehler&) {
+        // Nothing was paid out; the caller says so.
+        return false;
+    }
+}
+
+void TGemeinhort::AuszahlungenBuchen(const std::string& monat) {
+    Vorgang v(*this);
     for (const std::string& datei : TeilhaberDateien(FFs)) {
         TeilhaberWache t(*this, datei);
         const Geld rechnungen = t->GetRechnungMonat(monat);
@@ -27,77 +37,49 @@ bool TGemeinhort::Auszahlungen(const std::string& monat) {
             const Geld betrag = rechnungen - bezahlt;
             const Geld anteil = AnteilAlsGeld(GetExtSozialanteil());
             const Geld eigenVorher = t->GetEigenanteilMonat(monat);
-            t->Snapshot();
             bool ok = t->BucheAuszahlung(monat, betrag, anteil);
             if (ok && FKasse) {
                 const Geld eigen = t->GetEigenanteilMonat(monat) - eigenVorher;
                 ok = FKasse->BucheAuszahlung(monat, TeilhaberAusDatei(datei), betrag, eigen,
                                              FUhr.Heute());
             }
-            if (!ok) {
-                // The partner must not read "paid" when the cash box never paid.
-                t->Rollback();
-                t->UpdateFile();
-                alleGebucht = false;
-            }
+            // The partner must not read "paid" when the cash box never paid.
+            if (!ok)
+                throw DateiFehler("Die Auszahlung an „" + TeilhaberAusDatei(datei) +
+                                  "“ konnte nicht gebucht werden. Es wurde nichts ausgezahlt.");
         }
         t.Freigeben();
     }
-    return alleGebucht;
+    v.Festschreiben();
 }
 
 bool TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten arten) {
     const bool kasseBetroffen =
         (arten & BaAuszahlungen) != 0 && FKasse != nullptr && monat == GetBuchungsmonat();
 
+    Vorgang v(*this);
     // The partners whose payouts leave the partner files, and so the cash file.
     std::vector<std::string> namen;
-    // Partner files as they were, to put back should any later step fail.
-    std::vector<std::pair<std::string, std::string>> vorher;
-    // Puts back every file that changed; a file whose write failed is unchanged on disk and
-    // needs nothing. Returns the files that could not be restored.
-    auto zurueck = [&]() {
-        std::string fehlgeschlagen;
-        for (const auto& [datei, inhalt] : vorher) {
-            try {
-                if (FFs.Lesen(datei) != inhalt) FFs.Ersetzen(datei, inhalt);
-            } catch (const std::exception&) {
-                fehlgeschlagen += (fehlgeschlagen.empty() ? "„" : ", „") + datei + "“";
-            }
-        }
-        return fehlgeschlagen;
-    };
-
+    for (const std::string& datei : TeilhaberDateien(FFs)) {
+        namen.push_back(TeilhaberAusDatei(datei));
+        TeilhaberWache t(*this, datei);
+        bool ok = true;
+        if (arten & BaAuszahlungen) ok = t->AuszahlungenVerwerfen(monat) && ok;
+        if (arten & BaRechnungen) ok = t->RechnungenVerwerfen(monat) && ok;
+        if (arten & BaEinzahlungen) ok = t->EinzahlungenVerwerfen(monat) && ok;
+        t.Freigeben();
+        if (!ok) throw DateiFehler("Die Datei „" + datei + "“ konnte nicht geschrieben werden.");
+    }
+    if (kasseBetroffen && !FKasse->AuszahlungenZuruecknehmen(monat, namen))
+        throw DateiFehler("Die Kassendatei „" + FKasse->FileName() +
+                          "“ konnte nicht geschrieben werden.");
     try {
-        for (const std::string& datei : TeilhaberDateien(FFs)) {
-            if (kasseBetroffen) {
-                std::optional<std::string> inhalt = FFs.Lesen(datei);
-                if (inhalt) vorher.emplace_back(datei, std::move(*inhalt));
-            }
-            namen.push_back(TeilhaberAusDatei(datei));
-            TeilhaberWache t(*this, datei);
-            bool ok = true;
-            if (arten & BaAuszahlungen) ok = t->AuszahlungenVerwerfen(monat) && ok;
-            if (arten & BaRechnungen) ok = t->RechnungenVerwerfen(monat) && ok;
-            if (arten & BaEinzahlungen) ok = t->EinzahlungenVerwerfen(monat) && ok;
-            t.Freigeben();
-            if (!ok && kasseBetroffen)
-                throw DateiFehler("Die Datei „" + datei + "“ konnte nicht geschrieben werden.");
-        }
-        if (kasseBetroffen && !FKasse->AuszahlungenZuruecknehmen(monat, namen))
-            throw DateiFehler("Die Kassendatei „" + FKasse->FileName() +
-                              "“ konnte nicht geschrieben werden.");
-    } catch (const std::exception& e) {
-        if (!kasseBetroffen) throw;
-        const std::string fehlgeschlagen = zurueck();
-        if (!fehlgeschlagen.empty())
-            throw DateiFehler("Die Auszahlungen des Monats " + monat +
-                              " konnten nicht verworfen werden (" + e.what() +
-                              "), und diese Teilhaberdateien ließen sich nicht wiederherstellen: " +
-                              fehlgeschlagen + ". Bitte die Dateien prüfen.");
-        throw DateiFehler("Die Auszahlungen des Monats " + monat +
-                          " konnten nicht verworfen werden (" + e.what() +
-                          "). Es wurde nichts verändert.");
+        v.Festschreiben();
+    } catch (const NachCommitFehler&) {
+        throw;
+    } catch (const DateiFehler& e) {
+        throw DateiFehler("Die Buchungen des Monats " + monat + " konnten nicht verworfen werden (" +
+                          e.what() + "). Es wurde nichts verändert.");
     }
     return true;
 }

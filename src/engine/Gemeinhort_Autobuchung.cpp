@@ -159,21 +159,18 @@ std::string BatchArgument(const std::string& pfad) {
 }
 
 // Replay mode and the progress display for exactly the time of one replay, also when it
-// ends with an error. The file system flushes once per closed month instead of after every
-// replaced file: a script books thousands of times, and a flush costs more than the booking.
+// ends with an error.
 class Replaylauf {
   public:
-    Replaylauf(bool& automatik, std::string& skriptPfad, Fortschritt* fortschritt, Dateisystem& fs,
+    Replaylauf(bool& automatik, std::string& skriptPfad, Fortschritt* fortschritt,
                const std::string& pfad)
-        : FAutomatik(automatik), FSkriptPfad(skriptPfad), FFortschritt(fortschritt), FFs(fs) {
+        : FAutomatik(automatik), FSkriptPfad(skriptPfad), FFortschritt(fortschritt) {
         FAutomatik = true;
         FSkriptPfad = pfad;
-        FFs.SetSammelnd(true);
     }
     ~Replaylauf() {
         FAutomatik = false;
         FSkriptPfad.clear();
-        FFs.SetSammelnd(false);
         if (FFortschritt) {
             try {
                 FFortschritt->Verbergen();
@@ -189,7 +186,6 @@ class Replaylauf {
     bool& FAutomatik;
     std::string& FSkriptPfad;
     Fortschritt* FFortschritt;
-    Dateisystem& FFs;
 };
 
 }  // namespace
@@ -241,7 +237,7 @@ void TGemeinhort::ZeileZerlegen(std::vector<std::string>& felder) {
 }
 
 void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
-    Replaylauf lauf(FAutomatik, FSkriptPfad, FFortschritt, FFs, pfad);
+    Replaylauf lauf(FAutomatik, FSkriptPfad, FFortschritt, pfad);
     DatumZeit datum = FUhr.Heute();
     std::uint8_t kaeufer = 0;
 
@@ -262,6 +258,15 @@ void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
         }
     }
     const int gesamt = static_cast<int>(zeilen.size());
+
+    // The bookings of a month and its close are one commit: each changed file is written
+    // once a month, and a crash leaves the pact at the end of the last month committed.
+    auto monatsVorgang = std::make_unique<Vorgang>(*this);
+    auto monatFestschreiben = [&] {
+        std::unique_ptr<Vorgang> fertig = std::move(monatsVorgang);
+        fertig->Festschreiben();
+        monatsVorgang = std::make_unique<Vorgang>(*this);
+    };
 
     for (int nr = 1; nr <= gesamt; ++nr) {
         if (FFortschritt && FFortschritt->AnhaltenGewuenscht()) break;
@@ -315,16 +320,30 @@ void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
                 FelderPruefen(felder, 2);
                 const std::string& monat = MonatFeld(felder[1]);
                 Monatsabschluss(monat, true, datum);
-                FFs.SetSammelnd(false);  // a closed month is on the disk
-                FFs.SetSammelnd(true);
+                monatFestschreiben();
                 if (FFortschritt) FFortschritt->ZeigInfo(monat, nr, gesamt);
             } else if (satz == "StoreSim") {
+                // The batch moves the files themselves: they must be on disk, and the moves
+                // are no part of a transaction.
+                std::unique_ptr<Vorgang> fertig = std::move(monatsVorgang);
+                fertig->Festschreiben();
                 SimulationSichern();
+                monatsVorgang = std::make_unique<Vorgang>(*this);
             }
         } catch (const std::exception& e) {
-            throw AutobuchungsFehler(pfad, nr, ZeileFuerMeldung(roh), e.what());
+            // Every line before the error is executed: they are the last commit. The line
+            // itself has taken back what it had begun.
+            std::string ursache = e.what();
+            try {
+                if (monatsVorgang) monatsVorgang->Festschreiben();
+            } catch (const std::exception& f) {
+                ursache += " Auch die Buchungen davor konnten nicht gespeichert werden: ";
+                ursache += f.what();
+            }
+            throw AutobuchungsFehler(pfad, nr, ZeileFuerMeldung(roh), ursache);
         }
     }
+    if (monatsVorgang) monatsVorgang->Festschreiben();
 }
 
 void TGemeinhort::SimulationSichern() {

@@ -1,5 +1,5 @@
-// Deposits and invoices: each is booked into the partner file and the cash file, both or
-// neither. The engine holds the partner file's snapshot; the cash file rolls itself back.
+// Deposits and invoices: each is booked into the partner file, the cash file and the
+// journal in one transaction, all or nothing.
 #include "engine/Gemeinhort.h"
 #include "engine/Gemeinhort_internal.h"
 #include "files/GemeinhortDaten.h"
@@ -14,10 +14,12 @@ namespace gem {
 
 namespace {
 
-std::string Buchungsfehler(const std::string& art, Geld betrag, const std::string& name) {
+std::string Buchungsfehler(const std::string& art, Geld betrag, const std::string& name,
+                           const std::string& ursache) {
     return art + " über " + WaehrungText(EuroAusGeld(betrag)) + " für „" + name +
            "“ konnte nicht gebucht werden, weil eine Datei nicht geschrieben werden konnte. "
-           "Teilhaberdatei und Kasse sind unverändert.";
+           "Teilhaberdatei und Kasse sind unverändert. (" +
+           ursache + ")";
 }
 
 }  // namespace
@@ -47,29 +49,33 @@ void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, 
     // exists; writing a new header there would zero that partner's totals.
     const std::string datei = TeilhaberDateiSuchen(FFs, n);
     const bool anlegen = neu && !FFs.Existiert(datei);
-    TeilhaberWache t(*this, datei);
-    if (anlegen) t->Anlegen(n);
-    if (t->GetEinzahlungMonat(monat) >= beitrag) {
-        meldung = "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen";
-        t.Freigeben();
-        return;
-    }
-
-    const std::string buchungsmonat = GetBuchungsmonat();
-    t->Snapshot();
-    const bool teilhaberOk = t->BucheEinzahlung(buchungsmonat, betrag);
-    const bool kasseOk = teilhaberOk && KasseBucheEinzahlung(buchungsmonat, n, betrag, datum);
-    if (!kasseOk) t->Rollback();
-    t->UpdateFile();
-
-    if (kasseOk) {
+    std::string ursache;
+    try {
+        Vorgang v(*this);
+        TeilhaberWache t(*this, datei);
+        if (anlegen) t->Anlegen(n);
+        if (t->GetEinzahlungMonat(monat) >= beitrag) {
+            meldung = "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen";
+            t.Freigeben();
+            v.Festschreiben();
+            return;
+        }
+        const std::string buchungsmonat = GetBuchungsmonat();
+        if (!t->BucheEinzahlung(buchungsmonat, betrag) ||
+            !KasseBucheEinzahlung(buchungsmonat, n, betrag, datum))
+            throw DateiFehler("Die Buchung konnte nicht eingetragen werden.");
         Protokoll("Einzahlg," + n + "," + BetragText(betrag));
-    } else {
-        Protokoll("Ein#####," + n + "," + BetragText(betrag) + "   BUCHUNGSFEHLER");
-        // An empty message would look like a booking that went through.
-        meldung = Buchungsfehler("Die Einzahlung", betrag, n);
+        t.Freigeben();
+        v.Festschreiben();
+        return;
+    } catch (const NachCommitFehler&) {
+        throw;
+    } catch (const DateiFehler& e) {
+        ursache = e.what();
     }
-    t.Freigeben();
+    FehlerProtokollieren("Ein#####," + n + "," + BetragText(betrag) + "   BUCHUNGSFEHLER");
+    // An empty message would look like a booking that went through.
+    meldung = Buchungsfehler("Die Einzahlung", betrag, n, ursache);
 }
 
 bool TGemeinhort::KasseBucheEinzahlung(const std::string& monat, const std::string& name,
@@ -89,21 +95,25 @@ void TGemeinhort::Rechnung(const std::string& name, const std::string& /*monat*/
     if (!KasseOffen()) return;
     if (!TeilhaberExistiert(name)) return;
 
-    TeilhaberWache t(*this, TeilhaberDateiSuchen(FFs, name));
-    const std::string buchungsmonat = GetBuchungsmonat();
-    t->Snapshot();
-    const bool teilhaberOk = t->BucheRechnung(buchungsmonat, betrag);
-    const bool kasseOk = teilhaberOk && KasseBucheRechnung(buchungsmonat, name, betrag, datum);
-    if (!kasseOk) t->Rollback();
-    t->UpdateFile();
-
-    if (kasseOk) {
+    std::string ursache;
+    try {
+        Vorgang v(*this);
+        TeilhaberWache t(*this, TeilhaberDateiSuchen(FFs, name));
+        const std::string buchungsmonat = GetBuchungsmonat();
+        if (!t->BucheRechnung(buchungsmonat, betrag) ||
+            !KasseBucheRechnung(buchungsmonat, name, betrag, datum))
+            throw DateiFehler("Die Buchung konnte nicht eingetragen werden.");
         Protokoll("Rechnung," + name + "," + BetragText(betrag));
-    } else {
-        Protokoll("Rec#####," + name + "," + BetragText(betrag) + "    BUCHUNGSFEHLER");
-        meldung = Buchungsfehler("Die Rechnung", betrag, name);
+        t.Freigeben();
+        v.Festschreiben();
+        return;
+    } catch (const NachCommitFehler&) {
+        throw;
+    } catch (const DateiFehler& e) {
+        ursache = e.what();
     }
-    t.Freigeben();
+    FehlerProtokollieren("Rec#####," + name + "," + BetragText(betrag) + "    BUCHUNGSFEHLER");
+    meldung = Buchungsfehler("Die Rechnung", betrag, name, ursache);
 }
 
 bool TGemeinhort::KasseBucheRechnung(const std::string& monat, const std::string& name, Geld betrag,

@@ -21,6 +21,8 @@ void TGemeinhort::MonatAnsehen() {
 
 void TGemeinhort::MonatOeffnen(const std::string& monat, const DatumZeit& buchungsdatum) {
     if (!PaktExistiert()) return;
+    // The cash file and the opening record of the journal, together.
+    Vorgang v(*this);
 
     const Geld beitrag = FDaten->GetBeitrag();
     const Geld honorarEingang = FDaten->GetHonorarEingangsbuchung();
@@ -47,6 +49,7 @@ void TGemeinhort::MonatOeffnen(const std::string& monat, const DatumZeit& buchun
 
     FLog.reset();
     FLog = std::make_unique<TBuchungslog>(FFs, FUhr, JournalDatei(monat), buchungsdatum);
+    v.Festschreiben();
 }
 
 }  // namespace gem

@@ -13,6 +13,7 @@ void TGemeinhort::PaktAnlegen(const std::string& programm, std::string& meldung,
                               Geld honorarRechnung, double intSozialanteil, double daempfung,
                               Geld grundsicherung, Geld limitVirtSumme) {
     std::string monat = DatumZuMonat(start);
+    Vorgang v(*this);
     FDaten->NeuAnlegen(programm, monat, start, beitrag, honorarEingang, honorarRechnung,
                        AnteilAlsGeld(intSozialanteil), AnteilAlsGeld(daempfung), grundsicherung,
                        limitVirtSumme);
@@ -30,12 +31,14 @@ void TGemeinhort::PaktAnlegen(const std::string& programm, std::string& meldung,
                   BetragText(limitVirtSumme));
         Protokoll("");
     }
+    v.Festschreiben();
     meldung = "Neuer Pakt angelegt. Hauptdatei: " + HauptDatei;
 }
 
 bool TGemeinhort::VertragErgaenzen(const std::string& programm, const DatumZeit& datum,
                                    Geld beitrag, Geld honorarEingang, Geld honorarRechnung,
                                    Geld daempfung, Geld grundsicherung, Geld limitVirtSumme) {
+    Vorgang v(*this);
     const bool ok = FDaten->VertragErgaenzen(datum, beitrag, honorarEingang, honorarRechnung,
                                              daempfung, grundsicherung, limitVirtSumme);
     if (FLog) {
@@ -45,6 +48,7 @@ bool TGemeinhort::VertragErgaenzen(const std::string& programm, const DatumZeit&
                   BetragText(limitVirtSumme));
         Protokoll("");
     }
+    v.Festschreiben();
     return ok;
 }
 
@@ -58,9 +62,11 @@ std::string TGemeinhort::GetAnwalt(const std::string& feld) const {
 
 void TGemeinhort::SetAnwalt(const std::string& feld, const std::string& wert,
                             const std::string& tag) {
+    Vorgang v(*this);
     FDaten->SetAnwalt(feld, wert);
     const char* satz = FDaten->HatErgaenzungsvertrag() ? "Vertrag:Adresse" : "NeuPakt:Adresse";
     Protokoll(std::string(satz) + "," + feld + "," + wert + "," + tag);
+    v.Festschreiben();
 }
 
 }  // namespace gem

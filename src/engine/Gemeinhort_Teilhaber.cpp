@@ -34,7 +34,8 @@ bool TGemeinhort::TeilhaberOeffnen(const std::string& name) {
     if (!IstSichererName(bereinigt) || !IstAnsiDarstellbar(bereinigt)) return false;
     const std::string datei = TeilhaberDateiSuchen(FFs, bereinigt);
     const bool vorhanden = FFs.Existiert(datei);
-    TeilhaberWache::Loslassen(*this);
+    // One still held keeps its changes.
+    TeilhaberSchliessen();
     FTeilhaber = std::make_unique<TTeilhaber>(FFs, datei);
     if (!vorhanden) FTeilhaber->Anlegen(bereinigt);
     return true;
@@ -59,13 +60,19 @@ bool TGemeinhort::SetAdressfeld(const std::string& feld, const std::string& wert
     // character, rather than after the partner file took it and the journal could not.
     Utf8ZuAnsi(feld + gespeichert + tag);
     const bool ok = FTeilhaber->SetAdressfeld(feld, gespeichert, tag);
-    Protokoll(FTeilhaber->FileName() + ":Adresse," + feld + "," + gespeichert + "," + tag);
+    // Journaled with the partner file when it is closed: both in one commit.
+    FAdresszeilen.push_back(FTeilhaber->FileName() + ":Adresse," + feld + "," + gespeichert +
+                            "," + tag);
     return ok;
 }
 
 bool TGemeinhort::TeilhaberSchliessen() {
     if (!FTeilhaber) return false;
+    Vorgang v(*this);
     TeilhaberWache::Loslassen(*this);
+    for (const std::string& zeile : FAdresszeilen) Protokoll(zeile);
+    FAdresszeilen.clear();
+    v.Festschreiben();
     return true;
 }
 

@@ -96,14 +96,14 @@ void TGemeinhort::TransferAustritte(std::vector<std::string>& zeilen, const std:
 
 void TGemeinhort::TransfersAnzeigen() {
     TextdateiSchreiben(FFs, TransferBatch, {"start " + TransferDatei});
-    FStarter.BatchAusfuehren(TransferBatch);
+    FStarter.BatchAusfuehren(FFs, TransferBatch);
 }
 
 void TGemeinhort::Sicherung(const std::string& monat) {
     const std::string ordner = "Backup" + monat;
     TextdateiSchreiben(FFs, SicherungsBatch,
                        {"md " + ordner, "copy *.buc " + ordner, "copy *.tra " + ordner});
-    FStarter.BatchAusfuehren(SicherungsBatch);
+    FStarter.BatchAusfuehren(FFs, SicherungsBatch);
 }
 
 }  // namespace gem

@@ -2,19 +2,16 @@
 // moved aside under a dated name, and the month before is open again with the contract
 // values it had.
 //
-// All or nothing: the rename, the one step that fails for ordinary reasons (the month was
-// discarded today already), is checked before the first change, and any later failure puts
-// the files back as the close does.
+// All or nothing, in one transaction. The rename target (the month was discarded today
+// already) is checked first, so that case gets its own message.
 #include <algorithm>
 #include <stdexcept>
 
 #include "engine/Gemeinhort.h"
-#include "engine/Gemeinhort_Ruecksicherung.h"
 #include "engine/Gemeinhort_internal.h"
 #include "files/GemeinhortDaten.h"
 #include "files/Kasse.h"
 #include "files/Teilhaber.h"
-#include "foundations/Buchungslog.h"
 #include "foundations/GemKonst.h"
 #include "platform/TextFormen.h"
 
@@ -69,17 +66,8 @@ bool TGemeinhort::MonatVerwerfen(const std::string& monat) {
                                      "zurücknehmen. Es wurde nichts verändert.");
     }
 
-    Ruecksicherung sicherung(*this);
-    sicherung.Merken(HauptDatei);
-    sicherung.Merken(datei);
-    sicherung.Merken(ziel);
-    sicherung.Merken(KassenDatei(vormonat));
-    sicherung.MerkenMuster(TeilhaberMuster);
-    sicherung.EntfernenWennNeu(JournalDatei(vormonat));
-
-    // The discarded month's journal closes only when the discard has succeeded.
-    std::unique_ptr<TBuchungslog> log = std::move(FLog);
     try {
+        Vorgang v(*this);
         BuchungenVerwerfen(monat, BaAlle);
         FKasse->Abschliessen(monat, FUhr.Heute());
         DateiUmbenennen(datei, ziel);
@@ -109,15 +97,14 @@ bool TGemeinhort::MonatVerwerfen(const std::string& monat) {
             OffeneSummenZuruecknehmen(*t, vormonat, beitrag);
             t.Freigeben();
         }
+        v.Festschreiben();
+    } catch (const NachCommitFehler&) {
+        throw;
     } catch (const std::exception& e) {
-        const std::string rest = sicherung.Zurueck(monat, std::move(log));
-        std::string meldung = "Der Monat " + monat + " konnte nicht verworfen werden: " + e.what();
-        meldung += rest.empty()
-                       ? " Es wurde nichts verändert, der Monat " + monat + " ist weiter offen."
-                       : " Nicht alles ließ sich wiederherstellen: " + rest;
-        throw std::runtime_error(meldung);
+        throw std::runtime_error("Der Monat " + monat + " konnte nicht verworfen werden: " +
+                                 e.what() + " Es wurde nichts verändert, der Monat " + monat +
+                                 " ist weiter offen.");
     }
-    log.reset();
     return true;
 }
 

@@ -79,6 +79,34 @@ class TeilhaberWache {
     bool FAusVorrat = false;
 };
 
+// One engine operation as one transaction. Opened at the start of an operation (inside the
+// transaction of an enclosing operation or replay month, if there is one); Festschreiben
+// commits. Ended without Festschreiben, also by an error, it takes back every change made
+// since it opened and loads the engine's documents, open month and journal again from what
+// is then pending or on disk. When the outermost one has committed, the actions queued
+// with NachCommit run (side effects that must see the committed files).
+class Vorgang {
+  public:
+    explicit Vorgang(TGemeinhort& g);
+    ~Vorgang();
+    Vorgang(const Vorgang&) = delete;
+    Vorgang& operator=(const Vorgang&) = delete;
+
+    // Throws DateiFehler when the commit fails; everything is then taken back and loaded
+    // again, unless the error is a NachCommitFehler (the change stands).
+    void Festschreiben();
+    void NachCommit(std::function<void()> aktion);
+
+  private:
+    void Zurueck() noexcept;
+
+    TGemeinhort& FG;
+    std::string FKasse;
+    std::string FJournal;
+    bool FAeusserster;
+    bool FFertig = false;
+};
+
 // For the length of a month-end close, a partner document released by TeilhaberWache is
 // written back (when its bytes differ from the file) and kept, and the next step that opens
 // the same file takes it instead of reading and parsing the file again: the close walks

@@ -22,6 +22,9 @@ TBuchungslog::TBuchungslog(Dateisystem& fs, const Uhr& uhr, const std::string& d
     Schreiben("Datum," + DatumText(buchungsdatum));
 }
 
+TBuchungslog::TBuchungslog(Dateisystem& fs, const std::string& dateiname)
+    : FDatei(fs.Anhaengen(dateiname)), FDateiname(dateiname) {}
+
 // Closing errors are the AnhangDatei's to swallow: every line is already on disk.
 TBuchungslog::~TBuchungslog() = default;
 

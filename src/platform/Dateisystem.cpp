@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/Codec.h"
+#include "platform/Deskriptor.h"
 
 namespace gem {
 namespace {
@@ -78,52 +79,24 @@ int AllesSchreiben(int fd, std::string_view bytes) {
     return 0;
 }
 
-std::string Ordner(const std::string& pfad) {
-    const size_t p = pfad.find_last_of('/');
-    if (p == std::string::npos) return ".";
-    if (p == 0) return "/";
-    return pfad.substr(0, p);
-}
-
 std::string LetzterTeil(const std::string& pfad) {
     const size_t p = pfad.find_last_of('/');
     return p == std::string::npos ? pfad : pfad.substr(p + 1);
 }
 
-// Puts the finished temporary file in the target's place; the errno on failure, with the
-// temporary file then still there for the caller to remove. An existing target is swapped
-// with the temporary file rather than renamed over: ext4 (auto_da_alloc) flushes the data
-// of every file that a rename replaces, which costs milliseconds per write and made long
-// replays wait on the disk. The swap is as atomic as the rename (the name always holds the
-// old or the new content); the old content, now under the temporary name, is removed.
-int Einsetzen(const std::string& temp, const std::string& ziel, bool vorhanden) {
-    if (vorhanden) {
-        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, ziel.c_str(), RENAME_EXCHANGE) == 0) {
-            ::unlink(temp.c_str());
-            return 0;
-        }
-        // File systems without the swap refuse it; a target removed meanwhile leaves
-        // nothing to swap with. Both fall back to the plain rename.
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != ENOENT)
-            return errno;
-    }
-    return ::rename(temp.c_str(), ziel.c_str()) == 0 ? 0 : errno;
-}
-
 class PosixAnhangDatei : public AnhangDatei {
   public:
-    PosixAnhangDatei(int fd, std::string name) : FFd(fd), FName(std::move(name)) {}
-    ~PosixAnhangDatei() override { ::close(FFd); }
+    PosixAnhangDatei(Deskriptor fd, std::string name) : FFd(std::move(fd)), FName(std::move(name)) {}
 
     void Schreiben(std::string_view bytes) override {
         struct stat st {};
-        const bool groesseBekannt = ::fstat(FFd, &st) == 0;
-        const int fehler = AllesSchreiben(FFd, bytes);
+        const bool groesseBekannt = ::fstat(FFd.Fd(), &st) == 0;
+        const int fehler = AllesSchreiben(FFd.Fd(), bytes);
         if (fehler != 0) {
             // A line that reached the file only in part is taken back, so the file stays as
             // it was before the call.
             if (groesseBekannt) {
-                while (::ftruncate(FFd, st.st_size) != 0 && errno == EINTR) {
+                while (::ftruncate(FFd.Fd(), st.st_size) != 0 && errno == EINTR) {
                 }
             }
             Fehler("konnte nicht fortgeschrieben werden", FName, fehler);
@@ -131,7 +104,7 @@ class PosixAnhangDatei : public AnhangDatei {
     }
 
   private:
-    int FFd;
+    Deskriptor FFd;
     std::string FName;
 };
 
@@ -226,25 +199,22 @@ bool PosixDateisystem::IstVerzeichnis(const std::string& name) const {
 }
 
 std::optional<std::string> PosixDateisystem::Lesen(const std::string& name) const {
-    const int fd = ::open(Pfad(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    Deskriptor fd(::open(Pfad(name).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Offen()) {
         if (errno == ENOENT) return std::nullopt;
         Fehler("konnte nicht gelesen werden", name, errno);
     }
     std::string inhalt;
     char puffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, puffer, sizeof puffer);
+        const ssize_t n = ::read(fd.Fd(), puffer, sizeof puffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int fehler = errno;
-            ::close(fd);
-            Fehler("konnte nicht gelesen werden", name, fehler);
+            Fehler("konnte nicht gelesen werden", name, errno);
         }
         if (n == 0) break;
         inhalt.append(puffer, static_cast<size_t>(n));
     }
-    ::close(fd);
     return inhalt;
 }
 
@@ -265,56 +235,133 @@ std::optional<std::string> PosixDateisystem::Stand(const std::string& name) cons
 }
 
 void PosixDateisystem::Ersetzen(const std::string& name, std::string_view bytes) {
-    const std::string ziel = Pfad(name);
+    const std::string temp = TempAnlegen(name, bytes, true);
+    try {
+        Einsetzen(temp, name);
+    } catch (const DateiFehler&) {
+        ::unlink(Pfad(temp).c_str());
+        throw;
+    }
+    // The folder is not synced after the rename: the data are on disk before the rename, so
+    // after a crash the file is either the old or the new one, never a torn one. A commit
+    // of several files syncs the folder itself.
+}
+
+std::string PosixDateisystem::TempAnlegen(const std::string& ziel, std::string_view bytes,
+                                          bool sichern) {
+    const std::string zielPfad = Pfad(ziel);
     struct stat st {};
-    const bool vorhanden = ::stat(ziel.c_str(), &st) == 0;
-    if (vorhanden && S_ISDIR(st.st_mode)) Fehler("konnte nicht geschrieben werden", name, EISDIR);
-    if (vorhanden && IstSchreibgeschuetzt(st)) Schreibgeschuetzt(name);
+    const bool vorhanden = ::stat(zielPfad.c_str(), &st) == 0;
+    if (vorhanden && S_ISDIR(st.st_mode)) Fehler("konnte nicht geschrieben werden", ziel, EISDIR);
+    if (vorhanden && IstSchreibgeschuetzt(st)) Schreibgeschuetzt(ziel);
 
     // The temporary file sits in the target's folder, so the final rename stays on one file
-    // system and is atomic. Its name starts with a point and ends in a random part, so no
-    // listing pattern of the program meets it.
+    // system and is atomic. Its name starts with a point and ends in a counter, so no
+    // listing pattern of the program meets it and a start after a crash recognises it.
     static std::atomic<unsigned> zaehler{0};
-    const std::string ordner = Ordner(ziel);
+    const size_t schnitt = ziel.find_last_of('/');
+    const std::string vorne = schnitt == std::string::npos ? "" : ziel.substr(0, schnitt + 1);
     std::string temp;
-    int fd = -1;
-    for (int versuch = 0; versuch < 100 && fd < 0; ++versuch) {
+    Deskriptor fd;
+    for (int versuch = 0; versuch < 100 && !fd.Offen(); ++versuch) {
         char kennung[40];
         std::snprintf(kennung, sizeof kennung, ".%d.%u.tmp", static_cast<int>(::getpid()),
                       zaehler.fetch_add(1));
-        temp = ordner + "/." + LetzterTeil(ziel) + kennung;
+        temp = vorne + "." + LetzterTeil(ziel) + kennung;
         // New files get the usual permissions (0666 less the umask); a replaced file keeps
         // its own.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+        fd = Deskriptor(::open(Pfad(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd.Offen() && errno != EEXIST) break;
     }
-    if (fd < 0) Fehler("konnte nicht geschrieben werden", name, errno);
+    if (!fd.Offen()) Fehler("konnte nicht geschrieben werden", ziel, errno);
 
-    int fehler = AllesSchreiben(fd, bytes);
-    if (fehler == 0 && vorhanden && ::fchmod(fd, st.st_mode & 07777) != 0) fehler = errno;
-    if (fehler == 0 && !FSammelnd && ::fsync(fd) != 0) fehler = errno;
-    if (::close(fd) != 0 && fehler == 0) fehler = errno;
-    if (fehler == 0) fehler = Einsetzen(temp, ziel, vorhanden);
+    int fehler = AllesSchreiben(fd.Fd(), bytes);
+    if (fehler == 0 && vorhanden && ::fchmod(fd.Fd(), st.st_mode & 07777) != 0) fehler = errno;
+    if (fehler == 0 && sichern && ::fsync(fd.Fd()) != 0) fehler = errno;
+    const int zu = fd.Schliessen();
+    if (fehler == 0) fehler = zu;
     if (fehler != 0) {
-        ::unlink(temp.c_str());
-        Fehler("konnte nicht geschrieben werden und ist unverändert", name, fehler);
+        ::unlink(Pfad(temp).c_str());
+        Fehler("konnte nicht geschrieben werden und ist unverändert", ziel, fehler);
     }
-    // The folder is not synced after the rename: the data are on disk before the rename, so
-    // after a crash the file is either the old or the new one, never a torn one. Syncing
-    // the folder as well would only make the rename itself durable and doubled the cost of
-    // every booking in a long replay.
+    return temp;
 }
 
-void PosixDateisystem::SetSammelnd(bool sammelnd) {
-    if (FSammelnd && !sammelnd) {
-        // One flush of the whole file system for everything replaced while collecting.
-        const int fd = ::open(FBasis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::syncfs(fd);
-            ::close(fd);
-        }
+void PosixDateisystem::DirektSchreiben(const std::string& name, std::string_view bytes) {
+    Deskriptor fd(::open(Pfad(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.Offen()) Fehler("konnte nicht geschrieben werden", name, errno);
+    int fehler = AllesSchreiben(fd.Fd(), bytes);
+    if (fehler == 0 && ::fsync(fd.Fd()) != 0) fehler = errno;
+    const int zu = fd.Schliessen();
+    if (fehler == 0) fehler = zu;
+    if (fehler != 0) Fehler("konnte nicht geschrieben werden", name, fehler);
+}
+
+std::optional<std::uint64_t> PosixDateisystem::Groesse(const std::string& name) const {
+    struct stat st {};
+    if (name.empty() || ::stat(Pfad(name).c_str(), &st) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+void PosixDateisystem::Reservieren(const std::string& name, std::uint64_t ab,
+                                   std::uint64_t anzahl) {
+    struct stat st {};
+    if (::stat(Pfad(name).c_str(), &st) == 0 && IstSchreibgeschuetzt(st)) Schreibgeschuetzt(name);
+    Deskriptor fd(::open(Pfad(name).c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.Offen()) Fehler("konnte nicht zum Fortschreiben geöffnet werden", name, errno);
+    if (anzahl == 0) return;
+    int fehler = 0;
+    while (::fallocate(fd.Fd(), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(ab),
+                       static_cast<off_t>(anzahl)) != 0) {
+        if (errno == EINTR) continue;
+        fehler = errno;
+        break;
     }
-    FSammelnd = sammelnd;
+    // A file system that cannot reserve space is written without the reservation.
+    if (fehler != 0 && fehler != EOPNOTSUPP && fehler != ENOSYS)
+        Fehler("konnte nicht fortgeschrieben werden", name, fehler);
+}
+
+void PosixDateisystem::Einsetzen(const std::string& temp, const std::string& ziel) {
+    if (::rename(Pfad(temp).c_str(), Pfad(ziel).c_str()) != 0)
+        Fehler("konnte nicht ersetzt werden", ziel, errno);
+}
+
+void PosixDateisystem::Fortschreiben(const std::string& name, std::uint64_t laenge,
+                                     std::string_view bytes) {
+    struct stat st {};
+    if (::stat(Pfad(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && IstSchreibgeschuetzt(st))
+        Schreibgeschuetzt(name);
+    Deskriptor fd(::open(Pfad(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd.Offen()) Fehler("konnte nicht zum Fortschreiben geöffnet werden", name, errno);
+    int fehler = ::fstat(fd.Fd(), &st) == 0 ? 0 : errno;
+    // Lines appended once before, by a commit that was cut off, are written again at the
+    // same place rather than twice.
+    if (fehler == 0 && static_cast<std::uint64_t>(st.st_size) > laenge &&
+        ::ftruncate(fd.Fd(), static_cast<off_t>(laenge)) != 0)
+        fehler = errno;
+    if (fehler == 0 && ::lseek(fd.Fd(), 0, SEEK_END) < 0) fehler = errno;
+    if (fehler == 0) fehler = AllesSchreiben(fd.Fd(), bytes);
+    if (fehler == 0 && ::fsync(fd.Fd()) != 0) fehler = errno;
+    const int zu = fd.Schliessen();
+    if (fehler == 0) fehler = zu;
+    if (fehler != 0) Fehler("konnte nicht fortgeschrieben werden", name, fehler);
+}
+
+void PosixDateisystem::OrdnerSichern(const std::string& verzeichnis) {
+    Deskriptor fd(::open(Pfad(verzeichnis).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Offen() || ::fsync(fd.Fd()) != 0)
+        throw DateiFehler("Der Ordner \"" + Pfad(verzeichnis) +
+                          "\" konnte nicht auf den Datenträger gebracht werden: " +
+                          Ursache(errno));
+}
+
+void PosixDateisystem::AllesSichern() {
+    Deskriptor fd(::open(FBasis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Offen() || ::syncfs(fd.Fd()) != 0)
+        throw DateiFehler("Die Daten im Ordner \"" + FBasis +
+                          "\" konnten nicht auf den Datenträger gebracht werden: " +
+                          Ursache(errno));
 }
 
 std::unique_ptr<AnhangDatei> PosixDateisystem::Anhaengen(const std::string& name) {
@@ -322,9 +369,9 @@ std::unique_ptr<AnhangDatei> PosixDateisystem::Anhaengen(const std::string& name
     struct stat st {};
     if (::stat(pfad.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && IstSchreibgeschuetzt(st))
         Schreibgeschuetzt(name);
-    const int fd = ::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) Fehler("konnte nicht zum Fortschreiben geöffnet werden", name, errno);
-    return std::make_unique<PosixAnhangDatei>(fd, name);
+    Deskriptor fd(::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd.Offen()) Fehler("konnte nicht zum Fortschreiben geöffnet werden", name, errno);
+    return std::make_unique<PosixAnhangDatei>(std::move(fd), name);
 }
 
 bool PosixDateisystem::Umbenennen(const std::string& alt, const std::string& neu) {
@@ -369,9 +416,9 @@ std::vector<std::string> PosixDateisystem::Auflisten(const std::string& verzeich
                                                      const std::string& muster) const {
     std::vector<std::string> namen;
     const std::string ordner = Pfad(verzeichnis);
-    DIR* d = ::opendir(ordner.c_str());
-    if (d == nullptr) return namen;
-    while (const dirent* e = ::readdir(d)) {
+    Ordnerliste d(::opendir(ordner.c_str()));
+    if (d.Get() == nullptr) return namen;
+    while (const dirent* e = ::readdir(d.Get())) {
         const std::string name = e->d_name;
         if (name == "." || name == ".." || !PasstZuMuster(name, muster)) continue;
         // The entry's type spares a stat for plain files; links are judged by their target.
@@ -384,7 +431,11 @@ std::vector<std::string> PosixDateisystem::Auflisten(const std::string& verzeich
         if (::stat((ordner + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
             namen.push_back(name);
     }
-    ::closedir(d);
+    NamenSortieren(namen);
+    return namen;
+}
+
+void NamenSortieren(std::vector<std::string>& namen) {
     // Letter case ignored as the user sees it; the exact name breaks ties so the order is
     // the same on every run.
     std::vector<std::pair<std::string, std::string>> schluessel;
@@ -393,79 +444,43 @@ std::vector<std::string> PosixDateisystem::Auflisten(const std::string& verzeich
     std::sort(schluessel.begin(), schluessel.end());
     namen.clear();
     for (auto& [gross, name] : schluessel) namen.push_back(std::move(name));
+}
+
+std::vector<std::string> PosixDateisystem::Unterordner(const std::string& verzeichnis) const {
+    std::vector<std::string> namen;
+    const std::string ordner = Pfad(verzeichnis);
+    Ordnerliste d(::opendir(ordner.c_str()));
+    if (d.Get() == nullptr) return namen;
+    while (const dirent* e = ::readdir(d.Get())) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (e->d_type == DT_DIR) {
+            namen.push_back(name);
+        } else if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::lstat((ordner + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                namen.push_back(name);
+        }
+    }
+    std::sort(namen.begin(), namen.end());
     return namen;
 }
 
-// ---- FehlerDateisystem ----
-
-namespace {
-
-class FehlerAnhangDatei : public AnhangDatei {
-  public:
-    FehlerAnhangDatei(std::unique_ptr<AnhangDatei> innen,
-                      std::shared_ptr<FehlerDateisystem::Regel> regel, std::string name)
-        : FInnen(std::move(innen)), FRegel(std::move(regel)), FName(std::move(name)) {}
-
-    void Schreiben(std::string_view bytes) override {
-        if (*FRegel && (*FRegel)("Anhaengen", FName))
-            throw DateiFehler("Die Datei \"" + FName +
-                              "\" konnte nicht fortgeschrieben werden: Schreibfehler.");
-        FInnen->Schreiben(bytes);
+bool IstTempName(std::string_view name) {
+    // ".<name>.<pid>.<counter>.tmp"
+    constexpr std::string_view endung = ".tmp";
+    if (name.size() < 2 + endung.size() || name.front() != '.' ||
+        name.substr(name.size() - endung.size()) != endung)
+        return false;
+    std::string_view rest = name.substr(1, name.size() - 1 - endung.size());
+    for (int teil = 0; teil < 2; ++teil) {
+        const size_t punkt = rest.find_last_of('.');
+        if (punkt == std::string_view::npos || punkt + 1 == rest.size()) return false;
+        for (const char c : rest.substr(punkt + 1))
+            if (c < '0' || c > '9') return false;
+        rest = rest.substr(0, punkt);
     }
-
-  private:
-    std::unique_ptr<AnhangDatei> FInnen;
-    std::shared_ptr<FehlerDateisystem::Regel> FRegel;
-    std::string FName;
-};
-
-}  // namespace
-
-bool FehlerDateisystem::Faellt(const std::string& operation, const std::string& name) const {
-    return *FRegel && (*FRegel)(operation, name);
-}
-
-void FehlerDateisystem::FehlerBei(const std::string& operation, const std::string& muster) {
-    FehlerWenn([operation, muster](const std::string& op, const std::string& name) {
-        if (operation != "*" && op != operation) return false;
-        return PasstZuMuster(name, muster) || PasstZuMuster(LetzterTeil(name), muster);
-    });
-}
-
-void FehlerDateisystem::Ersetzen(const std::string& name, std::string_view bytes) {
-    if (Faellt("Ersetzen", name))
-        throw DateiFehler("Die Datei \"" + name +
-                          "\" konnte nicht geschrieben werden und ist unverändert: Schreibfehler.");
-    FInnen.Ersetzen(name, bytes);
-}
-
-std::unique_ptr<AnhangDatei> FehlerDateisystem::Anhaengen(const std::string& name) {
-    if (Faellt("Anhaengen", name))
-        throw DateiFehler("Die Datei \"" + name +
-                          "\" konnte nicht zum Fortschreiben geöffnet werden: Schreibfehler.");
-    return std::make_unique<FehlerAnhangDatei>(FInnen.Anhaengen(name), FRegel, name);
-}
-
-bool FehlerDateisystem::Umbenennen(const std::string& alt, const std::string& neu) {
-    if (Faellt("Umbenennen", alt) || Faellt("Umbenennen", neu)) return false;
-    return FInnen.Umbenennen(alt, neu);
-}
-
-bool FehlerDateisystem::Loeschen(const std::string& name) {
-    if (Faellt("Loeschen", name)) return false;
-    return FInnen.Loeschen(name);
-}
-
-bool FehlerDateisystem::VerzeichnisAnlegen(const std::string& name) {
-    if (Faellt("VerzeichnisAnlegen", name)) return false;
-    return FInnen.VerzeichnisAnlegen(name);
-}
-
-void FehlerDateisystem::Kopieren(const std::string& von, const std::string& nach) {
-    if (Faellt("Kopieren", von) || Faellt("Kopieren", nach))
-        throw DateiFehler("Die Datei \"" + von + "\" konnte nicht nach \"" + nach +
-                          "\" kopiert werden: Schreibfehler.");
-    FInnen.Kopieren(von, nach);
+    return !rest.empty();
 }
 
 // ---- text files ----

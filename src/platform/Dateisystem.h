@@ -1,14 +1,14 @@
 // The file system as the program sees it: one working directory, in which every data file
 // is named by a bare name ("A_Gemeinhort.gem") or a path relative to it ("Backup200606/x").
 // Absolute paths are used as they are. All file access of the core goes through this
-// interface, so tests can run in a temporary directory and make a chosen write fail
-// (FehlerDateisystem).
+// interface, so tests can run in a temporary directory and make a chosen write fail.
 //
 // Contents are raw bytes (the caller encodes Windows-1252). Operations that replace or
 // append raise DateiFehler with a German sentence naming the file; the file on disk is
 // then exactly as it was before the call.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,11 +37,6 @@ public:
 
     // The working directory against which relative names are resolved.
     virtual std::string Arbeitsverzeichnis() const = 0;
-
-    // Long batch work (a replay of thousands of bookings) may leave out the flush to the disk
-    // after each replace; every replace stays atomic. Switching it off again brings
-    // everything written meanwhile to the disk. A file system without flushes ignores it.
-    virtual void SetSammelnd(bool sammelnd) { (void)sammelnd; }
 
     // True for an existing file or folder.
     virtual bool Existiert(const std::string& name) const = 0;
@@ -85,7 +80,47 @@ public:
     // Windows: "T_*.gem" matches "T_x.GEM" too), sorted by name with letter case ignored.
     virtual std::vector<std::string> Auflisten(const std::string& verzeichnis,
                                                const std::string& muster) const = 0;
+    // Names of the folders directly inside `verzeichnis`.
+    virtual std::vector<std::string> Unterordner(const std::string& verzeichnis) const = 0;
+
+    // --- Steps of a commit (see Transaktion.h) ---------------------------------------------
+    // Each is one file-system step, so a test can fail it or cut the power after it.
+
+    // Writes `bytes` to a new temporary file beside `ziel` (same folder, name starting with
+    // a point and ending in ".tmp"), with the target's permissions when it exists, and
+    // flushes it to the disk when `sichern`. Returns the temporary file's name in the form
+    // `ziel` is given in. A target that is a folder or whose mode bits forbid writing is
+    // refused. Throws DateiFehler; nothing is left behind then.
+    virtual std::string TempAnlegen(const std::string& ziel, std::string_view bytes,
+                                    bool sichern) = 0;
+    // Writes the whole file in place (created or emptied first) and flushes it: for the
+    // commit record, whose checksum tells a torn copy. Throws DateiFehler.
+    virtual void DirektSchreiben(const std::string& name, std::string_view bytes) = 0;
+    // Size in bytes; std::nullopt when the file does not exist.
+    virtual std::optional<std::uint64_t> Groesse(const std::string& name) const = 0;
+    // Reserves disk space for `anzahl` bytes from offset `ab` without changing the file's
+    // size, so that appending them later cannot run out of space. A write-protected file is
+    // refused. Throws DateiFehler.
+    virtual void Reservieren(const std::string& name, std::uint64_t ab, std::uint64_t anzahl) = 0;
+    // Renames `temp` over `ziel`, replacing it. Throws DateiFehler.
+    virtual void Einsetzen(const std::string& temp, const std::string& ziel) = 0;
+    // Cuts the file back to `laenge` bytes when it is longer, appends `bytes` and flushes.
+    // Throws DateiFehler.
+    virtual void Fortschreiben(const std::string& name, std::uint64_t laenge,
+                               std::string_view bytes) = 0;
+    // Makes the entries of a folder (creations, renames) durable.
+    virtual void OrdnerSichern(const std::string& verzeichnis) = 0;
+    // Flushes everything written to the file system of the working directory: one call in
+    // place of a flush per file when a commit writes many files.
+    virtual void AllesSichern() = 0;
 };
+
+// True for the name of a temporary file of a replace or a commit: ".<name>.<digits>.<digits>.tmp".
+bool IstTempName(std::string_view name);
+
+// Sorts file names as Auflisten delivers them: letter case ignored, the exact name breaking
+// ties.
+void NamenSortieren(std::vector<std::string>& namen);
 
 // True when `name` matches the wildcard `muster` (* and ?, letter case ignored).
 bool PasstZuMuster(std::string_view name, std::string_view muster);
@@ -96,7 +131,6 @@ public:
     explicit PosixDateisystem(std::string arbeitsverzeichnis);
 
     std::string Arbeitsverzeichnis() const override { return FBasis; }
-    void SetSammelnd(bool sammelnd) override;
     bool Existiert(const std::string& name) const override;
     bool IstVerzeichnis(const std::string& name) const override;
     std::optional<std::string> Lesen(const std::string& name) const override;
@@ -109,63 +143,23 @@ public:
     void Kopieren(const std::string& von, const std::string& nach) override;
     std::vector<std::string> Auflisten(const std::string& verzeichnis,
                                        const std::string& muster) const override;
+    std::vector<std::string> Unterordner(const std::string& verzeichnis) const override;
+    std::string TempAnlegen(const std::string& ziel, std::string_view bytes,
+                            bool sichern) override;
+    void DirektSchreiben(const std::string& name, std::string_view bytes) override;
+    std::optional<std::uint64_t> Groesse(const std::string& name) const override;
+    void Reservieren(const std::string& name, std::uint64_t ab, std::uint64_t anzahl) override;
+    void Einsetzen(const std::string& temp, const std::string& ziel) override;
+    void Fortschreiben(const std::string& name, std::uint64_t laenge,
+                       std::string_view bytes) override;
+    void OrdnerSichern(const std::string& verzeichnis) override;
+    void AllesSichern() override;
 
     // Full path of a name relative to the working directory.
     std::string Pfad(const std::string& name) const;
 
 private:
     std::string FBasis;
-    bool FSammelnd = false;
-};
-
-// Wraps another file system and fails the writes a test chooses. Operation names passed
-// to the rule: "Ersetzen", "Anhaengen", "Umbenennen", "Loeschen", "VerzeichnisAnlegen",
-// "Kopieren". A failing Ersetzen/Anhaengen/Kopieren throws DateiFehler, a failing
-// Umbenennen/Loeschen/VerzeichnisAnlegen returns false; the file stays untouched.
-class FehlerDateisystem : public Dateisystem {
-public:
-    using Regel = std::function<bool(const std::string& operation, const std::string& name)>;
-
-    explicit FehlerDateisystem(Dateisystem& innen) : FInnen(innen) {}
-
-    // Every write for which the rule answers true fails. An empty rule fails nothing. A rule
-    // also reaches files opened for appending before it was set: their next Schreiben fails.
-    void FehlerWenn(Regel regel) { *FRegel = std::move(regel); }
-    // Shorthand: fail every write of operation `operation` ("*" = any) on a name matching
-    // `muster`, given as the whole name or its last component ("A_*.gem" also fails
-    // "Backup200606/A_x.gem"). Umbenennen and Kopieren fail when either name matches.
-    void FehlerBei(const std::string& operation, const std::string& muster);
-    void KeineFehler() { *FRegel = nullptr; }
-
-    std::string Arbeitsverzeichnis() const override { return FInnen.Arbeitsverzeichnis(); }
-    void SetSammelnd(bool sammelnd) override { FInnen.SetSammelnd(sammelnd); }
-    bool Existiert(const std::string& name) const override { return FInnen.Existiert(name); }
-    bool IstVerzeichnis(const std::string& name) const override {
-        return FInnen.IstVerzeichnis(name);
-    }
-    std::optional<std::string> Lesen(const std::string& name) const override {
-        return FInnen.Lesen(name);
-    }
-    std::optional<std::string> Stand(const std::string& name) const override {
-        return FInnen.Stand(name);
-    }
-    void Ersetzen(const std::string& name, std::string_view bytes) override;
-    std::unique_ptr<AnhangDatei> Anhaengen(const std::string& name) override;
-    bool Umbenennen(const std::string& alt, const std::string& neu) override;
-    bool Loeschen(const std::string& name) override;
-    bool VerzeichnisAnlegen(const std::string& name) override;
-    void Kopieren(const std::string& von, const std::string& nach) override;
-    std::vector<std::string> Auflisten(const std::string& verzeichnis,
-                                       const std::string& muster) const override {
-        return FInnen.Auflisten(verzeichnis, muster);
-    }
-
-private:
-    bool Faellt(const std::string& operation, const std::string& name) const;
-
-    Dateisystem& FInnen;
-    // Shared with the append files handed out, which may outlive a change of the rule.
-    std::shared_ptr<Regel> FRegel = std::make_shared<Regel>();
 };
 
 // Text-file helpers at the file boundary: UTF-8 lines inside, Windows-1252 with CR LF on

@@ -130,20 +130,24 @@ void FehlerMelden(int fd, int fehler) {
 }  // namespace
 
 void NativerStarter::BatchAusfuehren(const std::string& name) {
-    const auto zeilen = TextdateiLesen(FFs, name);
+    BatchAusfuehren(FFs, name);
+}
+
+void NativerStarter::BatchAusfuehren(Dateisystem& fs, const std::string& name) {
+    const auto zeilen = TextdateiLesen(fs, name);
     if (!zeilen) return;
     // The batch runs where the program works, as the shell runs it with no folder given.
-    std::string ordner = FFs.Arbeitsverzeichnis();
+    std::string ordner = fs.Arbeitsverzeichnis();
     for (const auto& zeile : *zeilen) {
         try {
-            Schritt(zeile, ordner);
+            Schritt(fs, zeile, ordner);
         } catch (const std::exception&) {
             // A hidden batch window shows no error and goes on with the next line.
         }
     }
 }
 
-void NativerStarter::Schritt(const std::string& zeile, std::string& ordner) {
+void NativerStarter::Schritt(Dateisystem& fs, const std::string& zeile, std::string& ordner) {
     std::string_view text = zeile;
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '@'))
         text.remove_prefix(1);
@@ -157,22 +161,22 @@ void NativerStarter::Schritt(const std::string& zeile, std::string& ordner) {
 
     if (GleichOhneFall(befehl, "rem") || GleichOhneFall(befehl, "echo")) return;
     if (GleichOhneFall(befehl, "md") || GleichOhneFall(befehl, "mkdir")) {
-        for (const auto& p : rest) FFs.VerzeichnisAnlegen(Pfad(p));
+        for (const auto& p : rest) fs.VerzeichnisAnlegen(Pfad(p));
     } else if (GleichOhneFall(befehl, "cd") || GleichOhneFall(befehl, "chdir")) {
         size_t i = 0;
         if (i < rest.size() && GleichOhneFall(rest[i], "/d")) ++i;
-        if (i < rest.size() && FFs.IstVerzeichnis(Pfad(rest[i]))) ordner = Pfad(rest[i]);
+        if (i < rest.size() && fs.IstVerzeichnis(Pfad(rest[i]))) ordner = Pfad(rest[i]);
     } else if (GleichOhneFall(befehl, "copy")) {
-        KopierenOderVerschieben(rest, false, ordner);
+        KopierenOderVerschieben(fs, rest, false, ordner);
     } else if (GleichOhneFall(befehl, "move")) {
-        KopierenOderVerschieben(rest, true, ordner);
+        KopierenOderVerschieben(fs, rest, true, ordner);
     } else if (GleichOhneFall(befehl, "start")) {
         if (rest.empty()) return;
         const std::string x = Aufloesen(ordner, Schraegstriche(rest[0]));
         const std::vector<std::string> argumente(rest.begin() + 1, rest.end());
         if (IstAusfuehrbar(x)) {
             ProgrammStarten(x, argumente, ordner);
-        } else if (EndetAufExe(rest[0]) && !FFs.Existiert(x)) {
+        } else if (EndetAufExe(rest[0]) && !fs.Existiert(x)) {
             // A Windows program path that is not here: the address behind it still opens. The
             // help line is written unquoted, so a program folder with a blank splits the
             // address; it is one address all the same.
@@ -200,7 +204,8 @@ void NativerStarter::Schritt(const std::string& zeile, std::string& ordner) {
     }
 }
 
-void NativerStarter::KopierenOderVerschieben(const std::vector<std::string>& teile,
+void NativerStarter::KopierenOderVerschieben(Dateisystem& fs,
+                                             const std::vector<std::string>& teile,
                                              bool verschieben, const std::string& ordner) {
     if (teile.size() < 2) return;
     const std::string quelle = Schraegstriche(teile[0]);
@@ -211,9 +216,9 @@ void NativerStarter::KopierenOderVerschieben(const std::vector<std::string>& tei
             : Aufloesen(ordner, OhnePunktAmEnde(schnitt == 0 ? "/" : quelle.substr(0, schnitt)));
     const std::string muster = schnitt == std::string::npos ? quelle : quelle.substr(schnitt + 1);
     const std::string ziel = Aufloesen(ordner, OhnePunktAmEnde(Schraegstriche(teile[1])));
-    if (muster.empty() || !FFs.IstVerzeichnis(ziel)) return;
+    if (muster.empty() || !fs.IstVerzeichnis(ziel)) return;
 
-    for (const auto& name : FFs.Auflisten(quellOrdner, muster)) {
+    for (const auto& name : fs.Auflisten(quellOrdner, muster)) {
         const std::string von = quellOrdner + "/" + name;
         const std::string nach = ziel + "/" + name;
         std::error_code ec;
@@ -221,12 +226,12 @@ void NativerStarter::KopierenOderVerschieben(const std::vector<std::string>& tei
         if (std::filesystem::equivalent(von, nach, ec)) continue;
         try {
             if (!verschieben) {
-                FFs.Kopieren(von, nach);
-            } else if (!FFs.Umbenennen(von, nach) && FFs.Existiert(von)) {
+                fs.Kopieren(von, nach);
+            } else if (!fs.Umbenennen(von, nach) && fs.Existiert(von)) {
                 // Target exists or lies on another file system: the command interpreter
                 // replaces it. The source goes only once the copy is complete.
-                FFs.Kopieren(von, nach);
-                FFs.Loeschen(von);
+                fs.Kopieren(von, nach);
+                fs.Loeschen(von);
             }
         } catch (const std::exception&) {
             // One file that fails does not stop the others.
@@ -327,7 +332,11 @@ bool NativerStarter::DokumentOeffnen(const std::string& ziel, const std::string&
 }
 
 void AufzeichnenderStarter::BatchAusfuehren(const std::string& name) {
-    Laeufe.push_back({name, TextdateiLesen(FFs, name).value_or(std::vector<std::string>{})});
+    BatchAusfuehren(FFs, name);
+}
+
+void AufzeichnenderStarter::BatchAusfuehren(Dateisystem& fs, const std::string& name) {
+    Laeufe.push_back({name, TextdateiLesen(fs, name).value_or(std::vector<std::string>{})});
 }
 
 }  // namespace gem

@@ -21,6 +21,13 @@ class Starter {
     // for the programs it starts. Failures of single steps are ignored, as a hidden batch
     // window would ignore them.
     virtual void BatchAusfuehren(const std::string& name) = 0;
+    // As BatchAusfuehren, but the batch file is read and its file steps are done through
+    // `fs`: the engine hands in its open transaction, so a backup copies what the running
+    // operation has written and becomes part of its commit.
+    virtual void BatchAusfuehren(Dateisystem& fs, const std::string& name) {
+        (void)fs;
+        BatchAusfuehren(name);
+    }
 };
 
 // Carries out the steps through the Dateisystem; documents and programs are started with
@@ -33,6 +40,7 @@ class NativerStarter : public Starter {
   public:
     explicit NativerStarter(Dateisystem& fs) : FFs(fs) {}
     void BatchAusfuehren(const std::string& name) override;
+    void BatchAusfuehren(Dateisystem& fs, const std::string& name) override;
 
     // Starts `programm` with `argumente` in folder `verzeichnis`, detached, without a shell
     // (fork and exec). Returns false when it could not be started.
@@ -50,9 +58,9 @@ class NativerStarter : public Starter {
     Dateisystem& FFs;
 
   private:
-    void Schritt(const std::string& zeile, std::string& ordner);
-    void KopierenOderVerschieben(const std::vector<std::string>& teile, bool verschieben,
-                                 const std::string& ordner);
+    void Schritt(Dateisystem& fs, const std::string& zeile, std::string& ordner);
+    void KopierenOderVerschieben(Dateisystem& fs, const std::vector<std::string>& teile,
+                                 bool verschieben, const std::string& ordner);
 };
 
 // For tests: records each batch run with the lines of the batch file at that moment.
@@ -64,6 +72,7 @@ class AufzeichnenderStarter : public Starter {
     };
     explicit AufzeichnenderStarter(Dateisystem& fs) : FFs(fs) {}
     void BatchAusfuehren(const std::string& name) override;
+    void BatchAusfuehren(Dateisystem& fs, const std::string& name) override;
     std::vector<Lauf> Laeufe;
 
   private:

@@ -117,6 +117,43 @@ std::vector<std::string> Ueberlagerung::Auflisten(const std::string& verzeichnis
     return aus;
 }
 
+std::vector<std::string> Ueberlagerung::Unterordner(const std::string& verzeichnis) const {
+    return FUnten.Unterordner(verzeichnis);
+}
+
+std::string Ueberlagerung::TempAnlegen(const std::string& ziel, std::string_view bytes, bool) {
+    const std::string temp = (Ordner(ziel).empty() ? "" : Ordner(ziel) + "/") + "." +
+                             Blatt(ziel) + ".0." + std::to_string(FDateien.size()) + ".tmp";
+    FDateien[temp] = std::string(bytes);
+    return temp;
+}
+
+void Ueberlagerung::DirektSchreiben(const std::string& name, std::string_view bytes) {
+    FDateien[name] = std::string(bytes);
+}
+
+std::optional<std::uint64_t> Ueberlagerung::Groesse(const std::string& name) const {
+    const auto inhalt = Lesen(name);
+    if (!inhalt) return std::nullopt;
+    return inhalt->size();
+}
+
+void Ueberlagerung::Einsetzen(const std::string& temp, const std::string& ziel) {
+    auto it = FDateien.find(temp);
+    if (it == FDateien.end() || !it->second)
+        throw DateiFehler("Die Datei \"" + ziel + "\" konnte nicht ersetzt werden.");
+    FDateien[ziel] = std::move(it->second);
+    FDateien.erase(temp);
+}
+
+void Ueberlagerung::Fortschreiben(const std::string& name, std::uint64_t laenge,
+                                  std::string_view bytes) {
+    std::string inhalt = Lesen(name).value_or(std::string());
+    if (inhalt.size() > laenge) inhalt.resize(laenge);
+    inhalt.append(bytes);
+    FDateien[name] = std::move(inhalt);
+}
+
 std::vector<std::string> Ueberlagerung::Geaendert() const {
     std::vector<std::string> aus;
     for (const auto& [name, inhalt] : FDateien)

@@ -36,6 +36,18 @@ class Ueberlagerung : public Dateisystem {
     void Kopieren(const std::string& von, const std::string& nach) override;
     std::vector<std::string> Auflisten(const std::string& verzeichnis,
                                        const std::string& muster) const override;
+    std::vector<std::string> Unterordner(const std::string& verzeichnis) const override;
+    // A commit through the overlay lands in the overlay as well; flushing has nothing to do.
+    std::string TempAnlegen(const std::string& ziel, std::string_view bytes,
+                            bool sichern) override;
+    void DirektSchreiben(const std::string& name, std::string_view bytes) override;
+    std::optional<std::uint64_t> Groesse(const std::string& name) const override;
+    void Reservieren(const std::string&, std::uint64_t, std::uint64_t) override {}
+    void Einsetzen(const std::string& temp, const std::string& ziel) override;
+    void Fortschreiben(const std::string& name, std::uint64_t laenge,
+                       std::string_view bytes) override;
+    void OrdnerSichern(const std::string&) override {}
+    void AllesSichern() override {}
 
     // Names written, appended or copied in the overlay (not those only deleted).
     std::vector<std::string> Geaendert() const;

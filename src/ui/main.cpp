@@ -4,15 +4,17 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/Dateisystem.h"
+#include "platform/Sperre.h"
 #include "platform/Starter.h"
+#include "platform/Transaktion.h"
 #include "platform/Uhr.h"
 #include "ui/DemokratForm.h"
 #include "ui/Dialoge.h"
@@ -65,20 +67,29 @@ int main(int argc, char** argv) {
         return Abbruch(QString("Das Arbeitsverzeichnis „%1“ gibt es nicht.").arg(ordner));
     QDir::setCurrent(ordner);
 
-    // A second copy on the same files would overwrite what the first one writes.
-    QLockFile sperre(QDir(ordner).filePath(".gemeinhort.lock"));
-    sperre.setStaleLockTime(0);
-    if (!sperre.tryLock(0)) {
-        if (sperre.error() == QLockFile::LockFailedError)
-            return Abbruch(QString("Gemeinhort läuft bereits im Arbeitsverzeichnis „%1“. Ein "
-                                   "zweites Programm würde dessen Dateien überschreiben; bitte "
-                                   "das laufende Programm verwenden.")
-                               .arg(ordner));
-        return Abbruch(
-            QString("Im Arbeitsverzeichnis „%1“ kann nicht geschrieben werden.").arg(ordner));
+    // A second program on the same files would overwrite what this one writes; the kernel
+    // lets go of the lock however this process ends.
+    std::optional<gem::Verzeichnissperre> sperre;
+    try {
+        sperre.emplace(ordner.toStdString());
+    } catch (const gem::SperrFehler& e) {
+        return Abbruch(QString::fromStdString(e.what()));
     }
 
     gem::PosixDateisystem fs(ordner.toStdString());
+    // A commit that a crash or a power cut interrupted is completed (or, before its commit
+    // point, removed) before the window reads anything.
+    try {
+        const std::string repariert = gem::Reparieren(fs);
+        if (!repariert.empty())
+            QMessageBox::information(nullptr, gem::AnwendungsTitel,
+                                     QString::fromStdString(repariert));
+    } catch (const std::exception& e) {
+        return Abbruch(QString::fromStdString(
+            std::string("Die Dateien im Arbeitsverzeichnis konnten nicht in Ordnung gebracht "
+                        "werden: ") +
+            e.what()));
+    }
     gem::SystemUhr uhr;
     gem::QtDialoge dialoge;
     gem::FensterStarter starter(fs, dialoge);

@@ -105,6 +105,8 @@ class CliAktionenTest : public ::testing::Test {
         for (const auto& e : stdfs::recursive_directory_iterator(Verz / ordner))
             if (e.is_regular_file()) {
                 const std::string rel = stdfs::relative(e.path(), Verz / ordner).string();
+                // The lock file of a writing command holds no data.
+                if (rel == ".gemeinhort.lock") continue;
                 aus[rel] = *fs.Lesen(rel);
             }
         return aus;

@@ -2,7 +2,10 @@
 // and that a fixed "today" makes two runs of one script produce the same files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include "cli/Kommandozeile.h"
 #include "common/TempVerzeichnis.h"
 #include "platform/Dateisystem.h"
+#include "platform/Sperre.h"
 
 namespace gem::test {
 namespace {
@@ -97,19 +101,51 @@ TEST_F(KommandozeileTest, ReplayDesKurzbeispielsUndStatus) {
 }
 
 // A replay beside the open window would overwrite the files the window writes.
-TEST_F(KommandozeileTest, ReplayNichtNebenDemOffenenFenster) {
-    char rechner[256] = {};
-    ASSERT_EQ(::gethostname(rechner, sizeof rechner - 1), 0);
+// Two writers on one folder overwrote each other's files: a second replay beside a running
+// one (or the window) ran all the same.
+TEST_F(KommandozeileTest, ZweiterSchreiberWirdAbgewiesenBisDerErsteEndet) {
     std::filesystem::create_directories(Verz / "d");
-    std::ofstream(Verz / "d/.gemeinhort.lock") << ::getpid() << "\ngemeinhort\n" << rechner << "\n";
+    int bereit[2];
+    ASSERT_EQ(::pipe(bereit), 0);
+    const pid_t erster = ::fork();
+    ASSERT_GE(erster, 0);
+    if (erster == 0) {
+        // The first program: holds the lock until it is killed.
+        try {
+            Verzeichnissperre sperre(Verz / "d");
+            (void)!::write(bereit[1], "x", 1);
+            for (;;) ::pause();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(bereit[0], &c, 1), 1);
     Ergebnis r = Cli({"--dir", Verz / "d", "replay", KurzbeispielOhneStoreSim()});
     EXPECT_EQ(r.Code, CliFehler);
-    EXPECT_THAT(r.Fehler, HasSubstr("Fenster"));
+    EXPECT_THAT(r.Fehler, HasSubstr("arbeitet bereits ein anderes Gemeinhort-Programm"));
     EXPECT_FALSE(Posix.Existiert("d/A_Gemeinhort.gem"));
 
-    // A lock left behind by a program that has ended does not stand in the way.
-    std::ofstream(Verz / "d/.gemeinhort.lock") << "999999999\ngemeinhort\n" << rechner << "\n";
+    // The kernel lets go of the lock of a killed program.
+    ::kill(erster, SIGKILL);
+    ::waitpid(erster, nullptr, 0);
+    ::close(bereit[0]);
+    ::close(bereit[1]);
     EXPECT_EQ(Cli({"--dir", Verz / "d", "replay", KurzbeispielOhneStoreSim()}).Code, CliErfolg);
+}
+
+TEST_F(KommandozeileTest, ReplayRepariertZuerstUndStatusMeldetNurDieAusstehendeReparatur) {
+    std::filesystem::create_directories(Verz / "d");
+    Posix.Ersetzen("d/.A_Gemeinhort.gem.1.2.tmp", "halb");
+    Ergebnis status = Cli({"--dir", Verz / "d", "status"});
+    EXPECT_EQ(status.Code, CliErfolg);
+    EXPECT_THAT(status.Fehler, HasSubstr("temporäre Datei"));
+    EXPECT_TRUE(Posix.Existiert("d/.A_Gemeinhort.gem.1.2.tmp"));
+
+    Ergebnis replay = Cli({"--dir", Verz / "d", "replay", KurzbeispielOhneStoreSim()});
+    EXPECT_EQ(replay.Code, CliErfolg);
+    EXPECT_THAT(replay.Fehler, HasSubstr("1 übrig gebliebene temporäre Datei wurde entfernt."));
+    EXPECT_FALSE(Posix.Existiert("d/.A_Gemeinhort.gem.1.2.tmp"));
 }
 
 TEST_F(KommandozeileTest, FesterTagGibtGleicheDateien) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MerkenderStarter.h"
 #include "engine/Gemeinhort.h"
 #include "engine/MonatsFixture.h"
 #include "foundations/GemAlgorithmen.h"
@@ -97,12 +98,14 @@ TEST_F(AbschlussTest, DezemberAbschlussMitHonorarenAuszahlungenUndKapitalanteile
     DezemberabschlussPruefen();
     EXPECT_TRUE(G().KasseOffen());
     EXPECT_EQ(G().GetKassenbestand(), Euro(900));
-    ASSERT_EQ(Start.Laeufe.size(), 4u);  // list and backup of November, then of December
-    EXPECT_EQ(Start.Laeufe[2].Datei, "T633786A.BAT");
-    EXPECT_THAT(Start.Laeufe[2].Zeilen, ElementsAre("start Transfers.tra"));
-    EXPECT_EQ(Start.Laeufe[3].Datei, "G654J76N.BAT");
-    EXPECT_THAT(Start.Laeufe[3].Zeilen, ElementsAre("md Backup200612", "copy *.buc Backup200612",
+    // Backup and list of November, then of December: the backup is part of the close, the
+    // list opens once the close is on disk.
+    ASSERT_EQ(Start.Laeufe.size(), 4u);
+    EXPECT_EQ(Start.Laeufe[2].Datei, "G654J76N.BAT");
+    EXPECT_THAT(Start.Laeufe[2].Zeilen, ElementsAre("md Backup200612", "copy *.buc Backup200612",
                                                     "copy *.tra Backup200612"));
+    EXPECT_EQ(Start.Laeufe[3].Datei, "T633786A.BAT");
+    EXPECT_THAT(Start.Laeufe[3].Zeilen, ElementsAre("start Transfers.tra"));
     EXPECT_EQ(Roh("G654J76N.BAT"),
               "md Backup200612\r\ncopy *.buc Backup200612\r\ncopy *.tra Backup200612\r\n");
     // The next start loads January unchanged.
@@ -176,21 +179,6 @@ TEST_F(AbschlussTest, FalscherOderKeinOffenerMonatWirdAbgelehnt) {
     }
 }
 
-// A launcher that carries out the batch steps but only records what it would open.
-class MerkenderStarter : public NativerStarter {
-  public:
-    using NativerStarter::NativerStarter;
-    bool DokumentOeffnen(const std::string& ziel, const std::string&) override {
-        Geoeffnet.push_back(ziel);
-        return true;
-    }
-    bool ProgrammStarten(const std::string& programm, const std::vector<std::string>&,
-                         const std::string&) override {
-        Geoeffnet.push_back(programm);
-        return true;
-    }
-    std::vector<std::string> Geoeffnet;
-};
 
 TEST_F(AbschlussTest, SicherungKopiertJournaleUndListeVorDemEndeDesAbschlusses) {
     MerkenderStarter starter(Fs);
@@ -258,16 +246,17 @@ TEST_P(AbschlussFehlerTest, LaesstAllesWieVorherUndGelingtDanach) {
 INSTANTIATE_TEST_SUITE_P(
     GewaehlterSchreibfehler, AbschlussFehlerTest,
     ::testing::Values(
-        Fehlerfall{"Ersetzen", "A_Anwaltshonorare.gem"},
-        // Berta's file is written only where it changes: 1: the payout, 2: the capital share
-        // after the payout was written (failing once: a lasting failure could not be undone)
-        Fehlerfall{"Ersetzen", "T_Berta.gem", 1}, Fehlerfall{"Ersetzen", "T_Berta.gem", 2, 2},
-        // fees and Anna's payout are written, Berta's payout fails once
-        Fehlerfall{"Ersetzen", "A_Kassendaten200612.gem", 3, 3},
+        // The close writes every file once, in its commit; each write that fails leaves
+        // the others unwritten too.
+        Fehlerfall{"Ersetzen", "A_Anwaltshonorare.gem"}, Fehlerfall{"Ersetzen", "T_Berta.gem"},
+        Fehlerfall{"Ersetzen", "A_Kassendaten200612.gem"},
         Fehlerfall{"Ersetzen", "A_Gemeinhort.gem"}, Fehlerfall{"Ersetzen", "Transfers.tra"},
         Fehlerfall{"Ersetzen", "T633786A.BAT"}, Fehlerfall{"Ersetzen", "G654J76N.BAT"},
         Fehlerfall{"Ersetzen", "A_Kassendaten200701.gem"},
-        Fehlerfall{"Anhaengen", "A_Kassendaten200701.buc"}));
+        // the new month's journal is a new file; the closed month's gets its lines appended
+        Fehlerfall{"Ersetzen", "A_Kassendaten200701.buc"},
+        Fehlerfall{"Anhaengen", "A_Kassendaten200612.buc"},
+        Fehlerfall{"Ersetzen", ".gemeinhort.commit"}, Fehlerfall{"Sichern", "*"}));
 
 }  // namespace
 }  // namespace gem::test

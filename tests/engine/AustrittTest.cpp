@@ -117,8 +117,9 @@ TEST_P(AustrittFehlerTest, LaesstAllesWieVorher) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GewaehlterSchreibfehler, AustrittFehlerTest,
-                         ::testing::Values("Ersetzen T_Anna.gem",
-                                           "Ersetzen A_Kassendaten200607.gem", "Umbenennen *"));
+                         ::testing::Values("Ersetzen X_Anna.gem",
+                                           "Ersetzen A_Kassendaten200607.gem",
+                                           "Ersetzen .gemeinhort.commit"));
 
 }  // namespace
 }  // namespace gem::test

@@ -127,9 +127,9 @@ TEST_F(EinzahlungTest, FehlgeschlageneKassenbuchungSetztDenTeilhaberZurueck) {
     EXPECT_THAT(Einzahlen("Müller Hans"), HasSubstr("konnte nicht gebucht werden"));
     EXPECT_EQ(Neues().back(), "Ein#####,Mueller_Hans,180   BUCHUNGSFEHLER");
     EXPECT_EQ(Roh("A_Kassendaten200606.gem"), kasse);
-    // The new partner stays created, without the deposit.
-    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Kopfdaten", "SummeEinz"), "0");
-    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Einzahlungen", "200606_1"), "<fehlt>");
+    EXPECT_THAT(Einzahlen("Müller Hans"), HasSubstr("Schreibfehler"));
+    // All or nothing: not even the new partner's file is created.
+    EXPECT_FALSE(Existiert("T_Mueller_Hans.gem"));
     EXPECT_EQ(G().GetKassenbestand(), 0);
 
     Fs.KeineFehler();
@@ -137,12 +137,14 @@ TEST_F(EinzahlungTest, FehlgeschlageneKassenbuchungSetztDenTeilhaberZurueck) {
     EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Einzahlungen", "200606_1"), "180");
 }
 
-// An error raised outside the guarded bookings (here: the partner file cannot be written
-// back at all) reaches the caller, and no partner file is left open behind it.
+// The partner file cannot be written at all: the caller gets the message, nothing is
+// booked, and no partner file is left open behind it.
 TEST_F(EinzahlungTest, DateifehlerErreichtDenAufruferUndHinterlaesstKeinenOffenenTeilhaber) {
     EXPECT_EQ(Einzahlen("Mueller_Hans", 1000000), "");
+    const auto kasse = Roh("A_Kassendaten200606.gem");
     Fs.FehlerBei("Ersetzen", "T_Mueller_Hans.gem");
-    EXPECT_THROW(Einzahlen("Mueller_Hans"), DateiFehler);
+    EXPECT_THAT(Einzahlen("Mueller_Hans"), HasSubstr("T_Mueller_Hans.gem"));
+    EXPECT_EQ(Roh("A_Kassendaten200606.gem"), kasse);
     Fs.KeineFehler();
     EXPECT_FALSE(G().TeilhaberSchliessen());
     EXPECT_EQ(G().GetAdressfeld("Stadt"), "");

@@ -28,11 +28,13 @@ TEST_F(TeilhaberTest, OeffnenBereinigtDenNamenExistiertPrueftIhnUnveraendert) {
     EXPECT_TRUE(Existiert("T_Mueller_Hans.gem"));
     EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Kopfdaten", "Teilhaber"), "Mueller_Hans");
     EXPECT_TRUE(G().SetAdressfeld("Stadt", "Berlin", "20060619"));
-    EXPECT_EQ(Journal("200606").back(), "T_Mueller_Hans.gem:Adresse,Stadt,Berlin,20060619");
-    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Adresse", "Stadt"), "<fehlt>");  // not yet written
+    // File and journal line are written together when the partner is closed.
+    EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Adresse", "Stadt"), "<fehlt>");
+    EXPECT_NE(Journal("200606").back(), "T_Mueller_Hans.gem:Adresse,Stadt,Berlin,20060619");
     EXPECT_THAT(G().GetAdresse(), ElementsAre("Stadt"));
     EXPECT_TRUE(G().TeilhaberSchliessen());
     EXPECT_EQ(Wert("T_Mueller_Hans.gem", "Adresse", "Stadt"), "Berlin");
+    EXPECT_EQ(Journal("200606").back(), "T_Mueller_Hans.gem:Adresse,Stadt,Berlin,20060619");
 
     EXPECT_FALSE(G().TeilhaberExistiert("Müller Hans"));
     EXPECT_TRUE(G().TeilhaberExistiert("Mueller_Hans"));

@@ -163,12 +163,8 @@ TEST_P(VerwerfenFehlerTest, LaesstAllesWieVorher) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GewaehlterSchreibfehler, VerwerfenFehlerTest,
-                         ::testing::Values(VerwerfenFehler{"Umbenennen", "*"},
-                                           // after the July bookings left Anna's file;
-                                           // 2: Carla's open sum, once her July deposit
-                                           // is out of her file
-                                           VerwerfenFehler{"Ersetzen", "T_Carla.gem", 1},
-                                           VerwerfenFehler{"Ersetzen", "T_Carla.gem", 2, 2},
+                         ::testing::Values(VerwerfenFehler{"Ersetzen", "A_Kassendaten200607.gem?*"},
+                                           VerwerfenFehler{"Ersetzen", "T_Carla.gem"},
                                            VerwerfenFehler{"Ersetzen", "A_Kassendaten200606.gem"},
                                            VerwerfenFehler{"Anhaengen", "A_Kassendaten200606.buc"},
                                            VerwerfenFehler{"Ersetzen", "A_Gemeinhort.gem"}));

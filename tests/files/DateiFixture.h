@@ -14,6 +14,7 @@
 #include "foundations/Geld.h"
 #include "foundations/RollMemIniFile.h"
 #include "platform/Codec.h"
+#include "common/FehlerDateisystem.h"
 #include "platform/Dateisystem.h"
 
 namespace gem::test {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/FehlerDateisystem.h"
 #include "common/TempVerzeichnis.h"
 #include "foundations/Buchungslog.h"
 #include "platform/Codec.h"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/FehlerDateisystem.h"
 #include "common/TempVerzeichnis.h"
 #include "foundations/RollMemIniFile.h"
 #include "platform/Codec.h"

@@ -6,6 +6,7 @@
 
 #include "common/TempVerzeichnis.h"
 #include "platform/Codec.h"
+#include "common/FehlerDateisystem.h"
 #include "platform/Dateisystem.h"
 
 namespace gem {

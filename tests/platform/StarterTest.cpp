@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "common/FehlerDateisystem.h"
 #include "common/TempVerzeichnis.h"
 #include "platform/Starter.h"
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "FensterUmgebung.h"
+#include "common/FehlerDateisystem.h"
 #include "ui/Dokumente.h"
 
 using namespace gem;

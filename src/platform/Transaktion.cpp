@@ -1,0 +1,556 @@
+#include "platform/Transaktion.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+
+namespace gem {
+
+namespace {
+
+// --- The commit record ----------------------------------------------------------------------
+//
+// "Gemeinhort-Commit 1\n", then one line per step: a letter, then its fields, each written
+// as "<length>:<bytes> " so that names and journal lines may hold any byte; last
+// "Pruefsumme <16 hex digits>\n" over everything before it (FNV-1a, 64 bit). A record
+// whose checksum does not match was torn by the crash and counts as never written.
+
+const std::string Kopf = "Gemeinhort-Commit 1\n";
+const std::string SummenKopf = "Pruefsumme ";
+
+struct Schritt {
+    char Art = 'R';  // R: temporary file over target, D: delete target, J: journal lines
+    std::string Ziel;
+    std::string Temp;
+    std::uint64_t Laenge = 0;
+    std::string Bytes;
+};
+
+std::uint64_t Pruefsumme(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (const unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+void Feld(std::string& aus, std::string_view wert) {
+    aus += std::to_string(wert.size());
+    aus += ':';
+    aus += wert;
+    aus += ' ';
+}
+
+std::string Kodieren(const std::vector<Schritt>& plan) {
+    std::string aus = Kopf;
+    for (const Schritt& s : plan) {
+        aus += s.Art;
+        aus += ' ';
+        Feld(aus, s.Ziel);
+        if (s.Art == 'R') Feld(aus, s.Temp);
+        if (s.Art == 'J') {
+            Feld(aus, std::to_string(s.Laenge));
+            Feld(aus, s.Bytes);
+        }
+        aus += '\n';
+    }
+    char summe[40];
+    std::snprintf(summe, sizeof summe, "%016llx\n",
+                  static_cast<unsigned long long>(Pruefsumme(aus)));
+    return aus + SummenKopf + summe;
+}
+
+struct Leser {
+    std::string_view Rest;
+    bool FeldLesen(std::string& wert) {
+        const size_t doppelpunkt = Rest.find(':');
+        if (doppelpunkt == std::string_view::npos || doppelpunkt == 0 || doppelpunkt > 12)
+            return false;
+        std::uint64_t n = 0;
+        for (const char c : Rest.substr(0, doppelpunkt)) {
+            if (c < '0' || c > '9') return false;
+            n = n * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        Rest.remove_prefix(doppelpunkt + 1);
+        if (n + 1 > Rest.size() || Rest[n] != ' ') return false;
+        wert.assign(Rest.substr(0, n));
+        Rest.remove_prefix(n + 1);
+        return true;
+    }
+};
+
+std::optional<std::vector<Schritt>> Dekodieren(std::string_view roh) {
+    const size_t summenStelle = roh.rfind(SummenKopf);
+    if (roh.substr(0, Kopf.size()) != Kopf || summenStelle == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view summe = roh.substr(summenStelle + SummenKopf.size());
+    char erwartet[40];
+    std::snprintf(erwartet, sizeof erwartet, "%016llx\n",
+                  static_cast<unsigned long long>(Pruefsumme(roh.substr(0, summenStelle))));
+    if (summe != erwartet) return std::nullopt;
+
+    std::vector<Schritt> plan;
+    Leser l{roh.substr(Kopf.size(), summenStelle - Kopf.size())};
+    while (!l.Rest.empty()) {
+        Schritt s;
+        if (l.Rest.size() < 2 || l.Rest[1] != ' ') return std::nullopt;
+        s.Art = l.Rest[0];
+        l.Rest.remove_prefix(2);
+        if (!l.FeldLesen(s.Ziel)) return std::nullopt;
+        if (s.Art == 'R' && !l.FeldLesen(s.Temp)) return std::nullopt;
+        if (s.Art == 'J') {
+            std::string laenge;
+            if (!l.FeldLesen(laenge) || !l.FeldLesen(s.Bytes)) return std::nullopt;
+            s.Laenge = std::stoull(laenge);
+        }
+        if (s.Art != 'R' && s.Art != 'D' && s.Art != 'J') return std::nullopt;
+        if (l.Rest.empty() || l.Rest[0] != '\n') return std::nullopt;
+        l.Rest.remove_prefix(1);
+        plan.push_back(std::move(s));
+    }
+    return plan;
+}
+
+std::string OrdnerVon(const std::string& name) {
+    const size_t p = name.find_last_of('/');
+    if (p == std::string::npos) return "";
+    return p == 0 ? "/" : name.substr(0, p);
+}
+
+std::string LetzterTeil(const std::string& name) {
+    const size_t p = name.find_last_of('/');
+    return p == std::string::npos ? name : name.substr(p + 1);
+}
+
+// Everything after the commit point. Each step can be done again: a temporary file that is
+// gone has been renamed, a target that is gone has been deleted, and a journal is cut back
+// to its recorded length before its lines are appended.
+void Anwenden(Dateisystem& fs, const std::vector<Schritt>& plan) {
+    std::set<std::string> ordner{""};
+    for (const Schritt& s : plan) {
+        ordner.insert(OrdnerVon(s.Ziel));
+        if (s.Art == 'R') {
+            if (fs.Existiert(s.Temp)) fs.Einsetzen(s.Temp, s.Ziel);
+        } else if (s.Art == 'D') {
+            if (fs.Existiert(s.Ziel) && !fs.Loeschen(s.Ziel) && fs.Existiert(s.Ziel))
+                throw DateiFehler("Die Datei \"" + s.Ziel + "\" konnte nicht gelöscht werden.");
+        } else {
+            fs.Fortschreiben(s.Ziel, s.Laenge, s.Bytes);
+        }
+    }
+    for (const std::string& o : ordner) fs.OrdnerSichern(o);
+}
+
+// Stray temporary files of the working directory and its folders (the backups).
+std::vector<std::string> TempDateien(const Dateisystem& fs) {
+    std::vector<std::string> gefunden;
+    std::vector<std::string> ordner{""};
+    for (const std::string& o : fs.Unterordner("")) ordner.push_back(o);
+    for (const std::string& o : ordner)
+        for (const std::string& n : fs.Auflisten(o, ".*.tmp"))
+            if (IstTempName(n)) gefunden.push_back(o.empty() ? n : o + "/" + n);
+    return gefunden;
+}
+
+std::string Anzahl(std::size_t n, const std::string& eins, const std::string& mehr) {
+    return std::to_string(n) + " " + (n == 1 ? eins : mehr);
+}
+
+}  // namespace
+
+// --- Appending inside a transaction ---------------------------------------------------------
+
+class TransaktionsAnhang : public AnhangDatei {
+  public:
+    TransaktionsAnhang(TransaktionsDateisystem& fs, std::string name)
+        : FFs(fs), FName(std::move(name)) {}
+
+    void Schreiben(std::string_view bytes) override {
+        if (FFs.Tiefe() > 0) {
+            FFs.AnhangSchreiben(FFs.Schluessel(FName), bytes);
+            return;
+        }
+        if (!FDirekt) FDirekt = FFs.FInnen.Anhaengen(FName);
+        FDirekt->Schreiben(bytes);
+    }
+
+  private:
+    TransaktionsDateisystem& FFs;
+    std::string FName;
+    std::unique_ptr<AnhangDatei> FDirekt;
+};
+
+// --- TransaktionsDateisystem ----------------------------------------------------------------
+
+TransaktionsDateisystem::TransaktionsDateisystem(Dateisystem& innen)
+    : FInnen(innen), FBasis(innen.Arbeitsverzeichnis()) {}
+
+TransaktionsDateisystem::~TransaktionsDateisystem() = default;
+
+std::string TransaktionsDateisystem::Schluessel(const std::string& name) const {
+    // One key per file, however the caller spells it: the batch steps name files by their
+    // full path, the engine by their bare name.
+    std::string_view n = name;
+    while (n.substr(0, 2) == "./") n.remove_prefix(2);
+    if (!FBasis.empty() && n.size() > FBasis.size() && n.substr(0, FBasis.size()) == FBasis &&
+        n[FBasis.size()] == '/')
+        n.remove_prefix(FBasis.size() + 1);
+    return std::string(n);
+}
+
+const TransaktionsDateisystem::Aenderung* TransaktionsDateisystem::Finden(
+    const std::string& schluessel) const {
+    if (FAenderungen.empty()) return nullptr;
+    const auto it = FAenderungen.find(schluessel);
+    return it == FAenderungen.end() ? nullptr : &it->second;
+}
+
+void TransaktionsDateisystem::Beginnen() {
+    FEbenen.push_back(Ebene{FRueckgaben.size(), {}});
+}
+
+void TransaktionsDateisystem::Zuruecknehmen() {
+    if (FEbenen.empty()) return;
+    if (FEbenen.size() == 1) {
+        FAenderungen.clear();
+        FRueckgaben.clear();
+        FEbenen.clear();
+        return;
+    }
+    const std::size_t anfang = FEbenen.back().Anfang;
+    for (std::size_t i = FRueckgaben.size(); i > anfang; --i) {
+        Rueckgabe& r = FRueckgaben[i - 1];
+        if (r.Kuerzen) {
+            Aenderung& a = FAenderungen.at(r.Name);
+            if (a.Daten.use_count() > 1)
+                a.Daten = std::make_shared<std::string>(a.Daten->substr(0, *r.Kuerzen));
+            else
+                a.Daten->resize(*r.Kuerzen);
+            a.Version = r.Vorher->Version;
+        } else if (r.Vorher) {
+            FAenderungen[r.Name] = std::move(*r.Vorher);
+        } else {
+            FAenderungen.erase(r.Name);
+        }
+    }
+    FRueckgaben.resize(anfang);
+    FEbenen.pop_back();
+}
+
+void TransaktionsDateisystem::Festschreiben() {
+    if (FEbenen.empty()) return;
+    if (FEbenen.size() > 1) {
+        // The outer transaction now answers for these changes: where it has no record of a
+        // file yet, the inner one's becomes its own.
+        Ebene innen = std::move(FEbenen.back());
+        FEbenen.pop_back();
+        if (FEbenen.size() == 1) {
+            FRueckgaben.clear();
+        } else {
+            for (auto& [name, index] : innen.Beruehrt) FEbenen.back().Beruehrt.emplace(name, index);
+        }
+        return;
+    }
+    FEbenen.clear();
+    FRueckgaben.clear();
+    Commit();
+}
+
+void TransaktionsDateisystem::Merken(const std::string& schluessel, bool nurAnhang) {
+    if (FEbenen.size() < 2) return;
+    Ebene& ebene = FEbenen.back();
+    const auto jetzt = FAenderungen.find(schluessel);
+    const auto schon = ebene.Beruehrt.find(schluessel);
+    if (schon != ebene.Beruehrt.end()) {
+        Rueckgabe& r = FRueckgaben[schon->second];
+        if (!nurAnhang && r.Kuerzen) {
+            // Lines were appended first, now the file changes otherwise: keep its state
+            // before as a whole.
+            Aenderung vorher = *r.Vorher;
+            vorher.Daten = std::make_shared<std::string>(jetzt->second.Daten->substr(0, *r.Kuerzen));
+            r.Vorher = std::move(vorher);
+            r.Kuerzen.reset();
+        }
+        return;
+    }
+    Rueckgabe r{schluessel, std::nullopt, std::nullopt};
+    if (jetzt != FAenderungen.end()) {
+        r.Vorher = jetzt->second;
+        if (nurAnhang && jetzt->second.Art_ != Art::Geloescht) {
+            r.Kuerzen = jetzt->second.Daten->size();
+            r.Vorher->Daten.reset();
+        }
+    }
+    ebene.Beruehrt.emplace(schluessel, FRueckgaben.size());
+    FRueckgaben.push_back(std::move(r));
+}
+
+void TransaktionsDateisystem::Setzen(const std::string& schluessel, Art art,
+                                     std::shared_ptr<std::string> daten) {
+    Merken(schluessel, false);
+    Aenderung& a = FAenderungen[schluessel];
+    a.Art_ = art;
+    a.Daten = std::move(daten);
+    a.Version = ++FVersion;
+}
+
+void TransaktionsDateisystem::AnhangSchreiben(const std::string& schluessel,
+                                              std::string_view bytes) {
+    Merken(schluessel, true);
+    auto it = FAenderungen.find(schluessel);
+    if (it == FAenderungen.end()) {
+        it = FAenderungen.emplace(schluessel, Aenderung{Art::Anhang,
+                                                        std::make_shared<std::string>(), 0})
+                 .first;
+    } else if (it->second.Art_ == Art::Geloescht) {
+        it->second = Aenderung{Art::Inhalt, std::make_shared<std::string>(), 0};
+    } else if (it->second.Daten.use_count() > 1) {
+        // Shared with the undo record of an outer transaction, which must keep its bytes.
+        it->second.Daten = std::make_shared<std::string>(*it->second.Daten);
+    }
+    it->second.Daten->append(bytes);
+    it->second.Version = ++FVersion;
+}
+
+bool TransaktionsDateisystem::Existiert(const std::string& name) const {
+    if (const Aenderung* a = Finden(Schluessel(name))) return a->Art_ != Art::Geloescht;
+    return FInnen.Existiert(name);
+}
+
+bool TransaktionsDateisystem::IstVerzeichnis(const std::string& name) const {
+    if (const Aenderung* a = Finden(Schluessel(name)))
+        if (a->Art_ != Art::Geloescht) return false;
+    return FInnen.IstVerzeichnis(name);
+}
+
+std::optional<std::string> TransaktionsDateisystem::Lesen(const std::string& name) const {
+    const Aenderung* a = Finden(Schluessel(name));
+    if (a == nullptr) return FInnen.Lesen(name);
+    switch (a->Art_) {
+        case Art::Geloescht:
+            return std::nullopt;
+        case Art::Inhalt:
+            return *a->Daten;
+        case Art::Anhang:
+            break;
+    }
+    std::string inhalt = FInnen.Lesen(name).value_or(std::string());
+    return inhalt + *a->Daten;
+}
+
+std::optional<std::string> TransaktionsDateisystem::Stand(const std::string& name) const {
+    const Aenderung* a = Finden(Schluessel(name));
+    if (a == nullptr) return FInnen.Stand(name);
+    if (a->Art_ == Art::Geloescht) return std::nullopt;
+    // Every pending write has a version of its own, so a document sees whether the bytes it
+    // last read or wrote are still the pending ones without comparing them.
+    return "T" + std::to_string(a->Version);
+}
+
+std::optional<std::uint64_t> TransaktionsDateisystem::Groesse(const std::string& name) const {
+    if (Finden(Schluessel(name)) == nullptr) return FInnen.Groesse(name);
+    const auto inhalt = Lesen(name);
+    if (!inhalt) return std::nullopt;
+    return inhalt->size();
+}
+
+void TransaktionsDateisystem::Ersetzen(const std::string& name, std::string_view bytes) {
+    if (FEbenen.empty()) {
+        FInnen.Ersetzen(name, bytes);
+        return;
+    }
+    Setzen(Schluessel(name), Art::Inhalt, std::make_shared<std::string>(bytes));
+}
+
+std::unique_ptr<AnhangDatei> TransaktionsDateisystem::Anhaengen(const std::string& name) {
+    return std::make_unique<TransaktionsAnhang>(*this, name);
+}
+
+bool TransaktionsDateisystem::Umbenennen(const std::string& alt, const std::string& neu) {
+    if (FEbenen.empty()) return FInnen.Umbenennen(alt, neu);
+    // A folder cannot be held in memory; renaming one is no part of an operation.
+    if (!Existiert(alt) || Existiert(neu) || IstVerzeichnis(alt) || IstVerzeichnis(neu))
+        return false;
+    std::optional<std::string> inhalt = Lesen(alt);
+    if (!inhalt) return false;
+    Setzen(Schluessel(neu), Art::Inhalt, std::make_shared<std::string>(std::move(*inhalt)));
+    Setzen(Schluessel(alt), Art::Geloescht, nullptr);
+    return true;
+}
+
+bool TransaktionsDateisystem::Loeschen(const std::string& name) {
+    if (FEbenen.empty()) return FInnen.Loeschen(name);
+    if (!Existiert(name) || IstVerzeichnis(name)) return false;
+    Setzen(Schluessel(name), Art::Geloescht, nullptr);
+    return true;
+}
+
+bool TransaktionsDateisystem::VerzeichnisAnlegen(const std::string& name) {
+    // An empty folder changes no data; it is made at once.
+    return FInnen.VerzeichnisAnlegen(name);
+}
+
+void TransaktionsDateisystem::Kopieren(const std::string& von, const std::string& nach) {
+    if (FEbenen.empty()) {
+        FInnen.Kopieren(von, nach);
+        return;
+    }
+    std::optional<std::string> inhalt = Lesen(von);
+    if (!inhalt)
+        throw DateiFehler("Die Datei \"" + von +
+                          "\" kann nicht kopiert werden, weil sie nicht existiert.");
+    Setzen(Schluessel(nach), Art::Inhalt, std::make_shared<std::string>(std::move(*inhalt)));
+}
+
+std::vector<std::string> TransaktionsDateisystem::Auflisten(const std::string& verzeichnis,
+                                                            const std::string& muster) const {
+    std::vector<std::string> namen = FInnen.Auflisten(verzeichnis, muster);
+    if (FAenderungen.empty()) return namen;
+    const std::string ordner = Schluessel(verzeichnis == "." ? "" : verzeichnis);
+    const std::string ordnerKey = ordner == FBasis ? "" : ordner;
+    bool geaendert = false;
+    for (const auto& [schluessel, a] : FAenderungen) {
+        if (OrdnerVon(schluessel) != ordnerKey) continue;
+        const std::string name = LetzterTeil(schluessel);
+        if (!PasstZuMuster(name, muster)) continue;
+        const auto it = std::find(namen.begin(), namen.end(), name);
+        if (a.Art_ == Art::Geloescht && it != namen.end()) {
+            namen.erase(it);
+        } else if (a.Art_ != Art::Geloescht && it == namen.end()) {
+            namen.push_back(name);
+            geaendert = true;
+        }
+    }
+    if (geaendert) NamenSortieren(namen);
+    return namen;
+}
+
+std::vector<std::string> TransaktionsDateisystem::Unterordner(const std::string& verzeichnis) const {
+    return FInnen.Unterordner(verzeichnis);
+}
+
+void TransaktionsDateisystem::Commit() {
+    std::map<std::string, Aenderung> aenderungen = std::move(FAenderungen);
+    FAenderungen.clear();
+    if (aenderungen.empty()) return;
+
+    // Many files are flushed with one call for the whole file system rather than one each.
+    std::size_t dateien = 0;
+    for (const auto& [name, a] : aenderungen) dateien += a.Art_ != Art::Geloescht ? 1 : 0;
+    const bool einzeln = dateien <= 8;
+
+    std::vector<Schritt> plan;
+    std::vector<std::string> temps;
+    std::set<std::string> ordner{""};
+    bool record = false;
+    try {
+        for (const auto& [name, a] : aenderungen) {
+            Schritt s;
+            s.Ziel = name;
+            std::optional<std::uint64_t> laenge;
+            if (a.Art_ == Art::Anhang) laenge = FInnen.Groesse(name);
+            if (a.Art_ == Art::Geloescht) {
+                if (!FInnen.Existiert(name)) continue;
+                s.Art = 'D';
+            } else if (a.Art_ == Art::Anhang && laenge) {
+                // Space for the lines is taken now: after the commit point nothing may run
+                // out of it.
+                FInnen.Reservieren(name, *laenge, a.Daten->size());
+                s.Art = 'J';
+                s.Laenge = *laenge;
+                s.Bytes = *a.Daten;
+            } else {
+                s.Art = 'R';
+                s.Temp = FInnen.TempAnlegen(name, *a.Daten, einzeln);
+                temps.push_back(s.Temp);
+            }
+            ordner.insert(OrdnerVon(name));
+            plan.push_back(std::move(s));
+        }
+        if (plan.empty()) return;
+        if (!einzeln) FInnen.AllesSichern();
+        record = true;
+        FInnen.DirektSchreiben(CommitDatei, Kodieren(plan));
+        for (const std::string& o : ordner) FInnen.OrdnerSichern(o);
+    } catch (...) {
+        // Before the commit point: the record goes first, so that a temporary file is never
+        // missing while a record names it.
+        auto still = [](auto&& schritt) {
+            try {
+                schritt();
+            } catch (...) {
+            }
+        };
+        if (record) still([&] { (void)FInnen.Loeschen(CommitDatei); });
+        for (const std::string& t : temps) still([&] { (void)FInnen.Loeschen(t); });
+        throw;
+    }
+
+    // Past the commit point: the change stands, whatever happens from here on.
+    try {
+        Anwenden(FInnen, plan);
+        (void)FInnen.Loeschen(CommitDatei);
+    } catch (const std::exception& e) {
+        try {
+            Anwenden(FInnen, plan);
+            (void)FInnen.Loeschen(CommitDatei);
+        } catch (const std::exception&) {
+            throw NachCommitFehler(std::string("Die Änderungen sind festgeschrieben, konnten aber "
+                                          "nicht vollständig in die Dateien übertragen werden (") +
+                              e.what() +
+                              "). Der nächste Start des Programms vervollständigt sie.");
+        }
+    }
+}
+
+// --- Repair at start --------------------------------------------------------------------------
+
+std::string Reparieren(Dateisystem& fs) {
+    std::string meldung;
+    if (const auto roh = fs.Lesen(CommitDatei)) {
+        if (const auto plan = Dekodieren(*roh)) {
+            Anwenden(fs, *plan);
+            meldung = "Ein unterbrochener Schreibvorgang wurde zu Ende geführt (" +
+                      Anzahl(plan->size(), "Datei", "Dateien") + ").";
+        } else {
+            meldung = "Ein unvollständiger Schreibvorgang wurde verworfen; die Dateien sind wie "
+                      "vor ihm.";
+        }
+        if (!fs.Loeschen(CommitDatei) && fs.Existiert(CommitDatei))
+            throw DateiFehler("Die Datei \"" + CommitDatei + "\" konnte nicht gelöscht werden.");
+    }
+    std::size_t entfernt = 0;
+    for (const std::string& t : TempDateien(fs))
+        if (fs.Loeschen(t)) ++entfernt;
+    if (entfernt > 0) {
+        if (!meldung.empty()) meldung += " ";
+        meldung += Anzahl(entfernt, "übrig gebliebene temporäre Datei wurde",
+                          "übrig gebliebene temporäre Dateien wurden") +
+                   " entfernt.";
+    }
+    return meldung;
+}
+
+std::string ReparaturAusstehend(const Dateisystem& fs) {
+    std::string meldung;
+    if (fs.Existiert(CommitDatei))
+        meldung = "Im Arbeitsverzeichnis steht ein unterbrochener Schreibvorgang („" +
+                  CommitDatei + "“) aus.";
+    const std::size_t temps = TempDateien(fs).size();
+    if (temps > 0) {
+        if (!meldung.empty()) meldung += " ";
+        meldung += "Im Arbeitsverzeichnis " +
+                   std::string(temps == 1 ? "liegt " : "liegen ") +
+                   Anzahl(temps, "übrig gebliebene temporäre Datei",
+                          "übrig gebliebene temporäre Dateien") +
+                   ".";
+    }
+    if (!meldung.empty())
+        meldung += " Das nächste Programm, das in diesem Verzeichnis schreibt (das Fenster oder "
+                   "ein schreibender Befehl), bringt die Dateien in Ordnung.";
+    return meldung;
+}
+
+}  // namespace gem
