@@ -127,6 +127,8 @@ void TGemeinhort::UeberweisungenSchreiben(const std::string& monat) {
         u.EndToEndId = "GH" + monat + "-" + std::to_string(posten.size() + 1);
         if (z.Teilhaber.empty()) {
             u.Empfaenger = anwalt;
+            // The trustee's name from the contract when the account names no holder.
+            if (u.Empfaenger.Name.empty() && FDaten) u.Empfaenger.Name = FDaten->GetAnwalt("Name");
             if (u.Empfaenger.Name.empty()) u.Empfaenger.Name = "Anwalt";
         } else {
             u.Empfaenger = {z.Inhaber.empty() ? LesbarerName(z.Teilhaber) : z.Inhaber, z.Iban,

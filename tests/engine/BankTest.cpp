@@ -152,6 +152,7 @@ TEST_F(BankTest, KurzbeispielJuliMitIbans) {
     G().Autobuchung(Verz / "teil1.aut", 31);
     PaktKonto();
     G().SetBankverbindung({{"Anwalt-IBAN", IbanC}});
+    G().SetAnwalt("Name", "Dr. Ömer Recht", "20060701");  // holder of the fee account
     Adresse("Mueller_Hans", {{"IBAN", IbanA}});
     Adresse("Schmidt_Anna", {{"IBAN", IbanB}, {"Kontoinhaber", "Anna Schmidt"}});
     Adresse("Meier_Karl", {{"IBAN", IbanC}});
@@ -168,6 +169,7 @@ TEST_F(BankTest, KurzbeispielJuliMitIbans) {
     EXPECT_EQ(x.Text("//p:GrpHdr/p:CtrlSum"),
               std::to_string(summe / 100) + "." + (summe % 100 < 10 ? "0" : "") + std::to_string(summe % 100));
     EXPECT_EQ(x.Text("//p:PmtInf/p:CtrlSum"), x.Text("//p:GrpHdr/p:CtrlSum"));
+    EXPECT_EQ(x.Text("//p:CdtTrfTxInf[1]/p:Cdtr/p:Nm"), "Dr. Oemer Recht");
     EXPECT_THAT(x.Texte("//p:Ustrd"),
                 ElementsAre("Gemeinhort Honorare 200607", "Gemeinhort Auszahlung 200607 Mueller Hans",
                             "Gemeinhort Auszahlung 200607 Schmidt Anna"));
