@@ -57,7 +57,11 @@ bool TGemeinhort::Monatsabschluss(const std::string& monat, bool erzwingen,
             AuszahlungenBuchen(monat);
             Kapitalanteile(monat);
             SozialanteilNeuBerechnen(monat);
-            FKasse->Abschliessen(monat, FUhr.Heute());
+            // A close whose cash file lacks its closing mark would be opened again as if the
+            // month were still running, and the next close would zero its totals.
+            if (!FKasse->Abschliessen(monat, FUhr.Heute()))
+                throw DateiFehler("Der Abschluss konnte in „" + FKasse->FileName() +
+                                  "“ nicht vermerkt werden. Es wurde nichts verändert.");
             const Geld bestand = FKasse->GetSumme();
             {
                 std::unique_ptr<TKasse> kasse = std::move(FKasse);

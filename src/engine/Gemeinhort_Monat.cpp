@@ -43,9 +43,11 @@ void TGemeinhort::MonatOeffnen(const std::string& monat, const DatumZeit& buchun
         eroeffnung = FKasse->GetSumme();
         initialisieren = true;
     }
-    if (initialisieren)
-        FKasse->Eroeffnen(monat, FUhr.Heute(), beitrag, honorarEingang, honorarRechnung,
-                          eroeffnung);
+    if (initialisieren &&
+        !FKasse->Eroeffnen(monat, FUhr.Heute(), beitrag, honorarEingang, honorarRechnung,
+                           eroeffnung))
+        throw DateiFehler("Die Kassendatei „" + FKasse->FileName() +
+                          "“ konnte nicht eröffnet werden.");
 
     FLog.reset();
     FLog = std::make_unique<TBuchungslog>(FFs, FUhr, JournalDatei(monat), buchungsdatum);

@@ -26,12 +26,12 @@ class TKasse : public TRollMemIniFile {
     // Header, balance and previous balance (both `eroeffnungsbetrag`), zero totals and
     // month counters; writes the file. Keeps whatever else the document holds, a closing
     // mark included. False on any failure (no rollback).
-    bool Eroeffnen(const std::string& monat, const DatumZeit& datum, Geld beitrag,
-                   Geld honorarEingang, Geld honorarRechnung, Geld eroeffnungsbetrag);
+    [[nodiscard]] bool Eroeffnen(const std::string& monat, const DatumZeit& datum, Geld beitrag,
+                                 Geld honorarEingang, Geld honorarRechnung, Geld eroeffnungsbetrag);
 
     // Cash gain and its average per deposit, closing mark dated `heute` (date only);
     // writes the file. False on any failure.
-    bool Abschliessen(const std::string& monat, const DatumZeit& heute);
+    [[nodiscard]] bool Abschliessen(const std::string& monat, const DatumZeit& heute);
     bool IstAbgeschlossen() const;
     // Memory only.
     void SetAbgeschlossen(const DatumZeit& datum);

@@ -55,8 +55,8 @@ class EngineFixture : public ::testing::Test {
     void MonatAufschlagen(const std::string& monat, Geld vormonatsbestand) {
         {
             TKasse k(Posix, "A_Kassendaten" + monat + ".gem");
-            k.Eroeffnen(monat, Zeit.Heute(), G().GetBeitrag(), G().GetHonorarEingangsbuchung(),
-                        G().GetHonorarRechnungsbuchung(), vormonatsbestand);
+            ASSERT_TRUE(k.Eroeffnen(monat, Zeit.Heute(), G().GetBeitrag(), G().GetHonorarEingangsbuchung(),
+                        G().GetHonorarRechnungsbuchung(), vormonatsbestand));
             k.Freigeben();
         }
         G().SetBuchungsmonat(monat);

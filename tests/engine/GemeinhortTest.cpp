@@ -85,7 +85,7 @@ TEST_F(GemeinhortTest, AbgeschlosseneKasseWirdMitIhremBestandNeuEroeffnet) {
     StandardPakt();
     {
         TKasse k(Posix, "A_Kassendaten200607.gem");
-        k.Eroeffnen("200607", DatumZeit::Datum(2006, 7, 1), 1800000, 5000, 20000, 0);
+        ASSERT_TRUE(k.Eroeffnen("200607", DatumZeit::Datum(2006, 7, 1), 1800000, 5000, 20000, 0));
         k.SetSumme(5000000);
         k.WriteFloat("Kasse", "Einzahlungen", 700);
         k.SetAbgeschlossen(DatumZeit::Datum(2006, 7, 31));
