@@ -274,9 +274,12 @@ void PosixDateisystem::Ersetzen(const std::string& name, std::string_view bytes)
 std::string PosixDateisystem::TempAnlegen(const std::string& ziel, std::string_view bytes,
                                           bool sichern) {
     const std::string zielPfad = Pfad(ziel);
-    if (IstVerknuepfung(ziel, zielPfad)) Verknuepfung(ziel);
+    // One look at the target serves the link check too: a commit writes hundreds of files.
     struct stat st {};
-    const bool vorhanden = ::stat(zielPfad.c_str(), &st) == 0;
+    const bool relativ = IstRelativ(ziel);
+    const bool vorhanden =
+        (relativ ? ::lstat(zielPfad.c_str(), &st) : ::stat(zielPfad.c_str(), &st)) == 0;
+    if (vorhanden && S_ISLNK(st.st_mode)) Verknuepfung(ziel);
     if (vorhanden && S_ISDIR(st.st_mode)) Fehler("konnte nicht geschrieben werden", ziel, EISDIR);
     if (vorhanden && IstSchreibgeschuetzt(st)) Schreibgeschuetzt(ziel);
 

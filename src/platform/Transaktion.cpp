@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace gem {
 
@@ -127,12 +128,14 @@ std::string LetzterTeil(const std::string& name) {
 // Everything after the commit point. Each step can be done again: a temporary file that is
 // gone has been renamed, a target that is gone has been deleted, and a journal is cut back
 // to its recorded length before its lines are appended.
-void Anwenden(Dateisystem& fs, const std::vector<Schritt>& plan) {
+// `wiederholt` says the steps may have been done in part already; a commit carrying out
+// its own plan for the first time knows every temporary file is there.
+void Anwenden(Dateisystem& fs, const std::vector<Schritt>& plan, bool wiederholt) {
     std::set<std::string> ordner{""};
     for (const Schritt& s : plan) {
         ordner.insert(OrdnerVon(s.Ziel));
         if (s.Art == 'R') {
-            if (fs.Existiert(s.Temp)) fs.Einsetzen(s.Temp, s.Ziel);
+            if (!wiederholt || fs.Existiert(s.Temp)) fs.Einsetzen(s.Temp, s.Ziel);
         } else if (s.Art == 'D') {
             if (fs.Existiert(s.Ziel) && !fs.Loeschen(s.Ziel) && fs.Existiert(s.Ziel))
                 throw DateiFehler("Die Datei \"" + s.Ziel + "\" konnte nicht gelöscht werden.");
@@ -207,7 +210,28 @@ const TransaktionsDateisystem::Aenderung* TransaktionsDateisystem::Finden(
     return it == FAenderungen.end() ? nullptr : &it->second;
 }
 
+void TransaktionsDateisystem::Vergessen() const {
+    FMerk = Merkliste{};
+}
+
+namespace {
+
+// The answer of the file system below for `schluessel`, asked once per transaction.
+template <typename Wert, typename Frage>
+Wert Gemerkt(std::unordered_map<std::string, Wert>& merk, bool offen,
+             const std::string& schluessel, Frage frage) {
+    if (!offen) return frage();
+    const auto it = merk.find(schluessel);
+    if (it != merk.end()) return it->second;
+    Wert wert = frage();
+    merk.emplace(schluessel, wert);
+    return wert;
+}
+
+}  // namespace
+
 void TransaktionsDateisystem::Beginnen() {
+    if (FEbenen.empty()) Vergessen();
     FEbenen.push_back(Ebene{FRueckgaben.size(), {}});
 }
 
@@ -217,6 +241,7 @@ void TransaktionsDateisystem::Zuruecknehmen() {
         FAenderungen.clear();
         FRueckgaben.clear();
         FEbenen.clear();
+        Vergessen();
         return;
     }
     const std::size_t anfang = FEbenen.back().Anfang;
@@ -255,6 +280,7 @@ void TransaktionsDateisystem::Festschreiben() {
     }
     FEbenen.clear();
     FRueckgaben.clear();
+    Vergessen();
     Commit();
 }
 
@@ -315,14 +341,18 @@ void TransaktionsDateisystem::AnhangSchreiben(const std::string& schluessel,
 }
 
 bool TransaktionsDateisystem::Existiert(const std::string& name) const {
-    if (const Aenderung* a = Finden(Schluessel(name))) return a->Art_ != Art::Geloescht;
-    return FInnen.Existiert(name);
+    const std::string schluessel = Schluessel(name);
+    if (const Aenderung* a = Finden(schluessel)) return a->Art_ != Art::Geloescht;
+    return Gemerkt(FMerk.Existiert, Tiefe() > 0, schluessel,
+                   [&] { return FInnen.Existiert(name); });
 }
 
 bool TransaktionsDateisystem::IstVerzeichnis(const std::string& name) const {
-    if (const Aenderung* a = Finden(Schluessel(name)))
+    const std::string schluessel = Schluessel(name);
+    if (const Aenderung* a = Finden(schluessel))
         if (a->Art_ != Art::Geloescht) return false;
-    return FInnen.IstVerzeichnis(name);
+    return Gemerkt(FMerk.IstVerzeichnis, Tiefe() > 0, schluessel,
+                   [&] { return FInnen.IstVerzeichnis(name); });
 }
 
 std::optional<std::string> TransaktionsDateisystem::Lesen(const std::string& name) const {
@@ -341,8 +371,10 @@ std::optional<std::string> TransaktionsDateisystem::Lesen(const std::string& nam
 }
 
 std::optional<std::string> TransaktionsDateisystem::Stand(const std::string& name) const {
-    const Aenderung* a = Finden(Schluessel(name));
-    if (a == nullptr) return FInnen.Stand(name);
+    const std::string schluessel = Schluessel(name);
+    const Aenderung* a = Finden(schluessel);
+    if (a == nullptr)
+        return Gemerkt(FMerk.Stand, Tiefe() > 0, schluessel, [&] { return FInnen.Stand(name); });
     if (a->Art_ == Art::Geloescht) return std::nullopt;
     // Every pending write has a version of its own, so a document sees whether the bytes it
     // last read or wrote are still the pending ones without comparing them.
@@ -350,7 +382,10 @@ std::optional<std::string> TransaktionsDateisystem::Stand(const std::string& nam
 }
 
 std::optional<std::uint64_t> TransaktionsDateisystem::Groesse(const std::string& name) const {
-    if (Finden(Schluessel(name)) == nullptr) return FInnen.Groesse(name);
+    const std::string schluessel = Schluessel(name);
+    if (Finden(schluessel) == nullptr)
+        return Gemerkt(FMerk.Groesse, Tiefe() > 0, schluessel,
+                       [&] { return FInnen.Groesse(name); });
     const auto inhalt = Lesen(name);
     if (!inhalt) return std::nullopt;
     return inhalt->size();
@@ -389,6 +424,7 @@ bool TransaktionsDateisystem::Loeschen(const std::string& name) {
 
 bool TransaktionsDateisystem::VerzeichnisAnlegen(const std::string& name) {
     // An empty folder changes no data; it is made at once.
+    Vergessen();
     return FInnen.VerzeichnisAnlegen(name);
 }
 
@@ -406,23 +442,40 @@ void TransaktionsDateisystem::Kopieren(const std::string& von, const std::string
 
 std::vector<std::string> TransaktionsDateisystem::Auflisten(const std::string& verzeichnis,
                                                             const std::string& muster) const {
-    std::vector<std::string> namen = FInnen.Auflisten(verzeichnis, muster);
+    std::vector<std::string> namen;
+    if (Tiefe() > 0) {
+        const auto schluessel = std::make_pair(Schluessel(verzeichnis), muster);
+        auto it = FMerk.Listen.find(schluessel);
+        if (it == FMerk.Listen.end())
+            it = FMerk.Listen.emplace(schluessel, FInnen.Auflisten(verzeichnis, muster)).first;
+        namen = it->second;
+    } else {
+        namen = FInnen.Auflisten(verzeichnis, muster);
+    }
     if (FAenderungen.empty()) return namen;
     const std::string ordner = Schluessel(verzeichnis == "." ? "" : verzeichnis);
     const std::string ordnerKey = ordner == FBasis ? "" : ordner;
+    // A replayed month holds hundreds of pending files, and the close lists the partner
+    // files often: look names up rather than search the list for each.
+    const std::unordered_set<std::string> aufDisk(namen.begin(), namen.end());
+    std::unordered_set<std::string> weg;
     bool geaendert = false;
     for (const auto& [schluessel, a] : FAenderungen) {
         if (OrdnerVon(schluessel) != ordnerKey) continue;
-        const std::string name = LetzterTeil(schluessel);
+        std::string name = LetzterTeil(schluessel);
         if (!PasstZuMuster(name, muster)) continue;
-        const auto it = std::find(namen.begin(), namen.end(), name);
-        if (a.Art_ == Art::Geloescht && it != namen.end()) {
-            namen.erase(it);
-        } else if (a.Art_ != Art::Geloescht && it == namen.end()) {
-            namen.push_back(name);
+        const bool da = aufDisk.count(name) > 0;
+        if (a.Art_ == Art::Geloescht) {
+            if (da) weg.insert(std::move(name));
+        } else if (!da) {
+            namen.push_back(std::move(name));
             geaendert = true;
         }
     }
+    if (!weg.empty())
+        namen.erase(std::remove_if(namen.begin(), namen.end(),
+                                   [&](const std::string& n) { return weg.count(n) > 0; }),
+                    namen.end());
     if (geaendert) NamenSortieren(namen);
     return namen;
 }
@@ -490,11 +543,11 @@ void TransaktionsDateisystem::Commit() {
 
     // Past the commit point: the change stands, whatever happens from here on.
     try {
-        Anwenden(FInnen, plan);
+        Anwenden(FInnen, plan, false);
         (void)FInnen.Loeschen(CommitDatei);
     } catch (const std::exception& e) {
         try {
-            Anwenden(FInnen, plan);
+            Anwenden(FInnen, plan, true);
             (void)FInnen.Loeschen(CommitDatei);
         } catch (const std::exception&) {
             throw NachCommitFehler(std::string("Die Änderungen sind festgeschrieben, konnten aber "
@@ -511,7 +564,7 @@ std::string Reparieren(Dateisystem& fs) {
     std::string meldung;
     if (const auto roh = fs.Lesen(CommitDatei)) {
         if (const auto plan = Dekodieren(*roh)) {
-            Anwenden(fs, *plan);
+            Anwenden(fs, *plan, true);
             meldung = "Ein unterbrochener Schreibvorgang wurde zu Ende geführt (" +
                       Anzahl(plan->size(), "Datei", "Dateien") + ").";
         } else {

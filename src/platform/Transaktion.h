@@ -80,19 +80,24 @@ class TransaktionsDateisystem : public Dateisystem {
     // The commit steps belong to the file system below; a transaction passes them on.
     std::string TempAnlegen(const std::string& ziel, std::string_view bytes,
                             bool sichern) override {
+        Vergessen();
         return FInnen.TempAnlegen(ziel, bytes, sichern);
     }
     void DirektSchreiben(const std::string& name, std::string_view bytes) override {
+        Vergessen();
         FInnen.DirektSchreiben(name, bytes);
     }
     void Reservieren(const std::string& name, std::uint64_t ab, std::uint64_t anzahl) override {
+        Vergessen();
         FInnen.Reservieren(name, ab, anzahl);
     }
     void Einsetzen(const std::string& temp, const std::string& ziel) override {
+        Vergessen();
         FInnen.Einsetzen(temp, ziel);
     }
     void Fortschreiben(const std::string& name, std::uint64_t laenge,
                        std::string_view bytes) override {
+        Vergessen();
         FInnen.Fortschreiben(name, laenge, bytes);
     }
     void OrdnerSichern(const std::string& verzeichnis) override {
@@ -131,6 +136,8 @@ class TransaktionsDateisystem : public Dateisystem {
     void Setzen(const std::string& schluessel, Art art, std::shared_ptr<std::string> daten);
     void AnhangSchreiben(const std::string& schluessel, std::string_view bytes);
     void Commit();
+    // Drops what was remembered of the file system below.
+    void Vergessen() const;
 
     Dateisystem& FInnen;
     std::string FBasis;
@@ -138,6 +145,19 @@ class TransaktionsDateisystem : public Dateisystem {
     std::vector<Rueckgabe> FRueckgaben;
     std::vector<Ebene> FEbenen;
     std::uint64_t FVersion = 0;
+
+    // While a transaction is open only its own commit changes the files below (the working
+    // directory's lock keeps every other writer out), so what the file system below answered
+    // about a file is remembered until the transaction ends: one operation asks for the same
+    // files many times, a replayed month for hundreds of them thousands of times.
+    struct Merkliste {
+        std::unordered_map<std::string, bool> Existiert;
+        std::unordered_map<std::string, bool> IstVerzeichnis;
+        std::unordered_map<std::string, std::optional<std::string>> Stand;
+        std::unordered_map<std::string, std::optional<std::uint64_t>> Groesse;
+        std::map<std::pair<std::string, std::string>, std::vector<std::string>> Listen;
+    };
+    mutable Merkliste FMerk;
 };
 
 // One transaction for the length of a scope: taken back when the scope ends without

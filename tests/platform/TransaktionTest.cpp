@@ -56,6 +56,34 @@ TEST_F(TransaktionTest, ZeigtSeineAenderungenUndSchreibtErstBeimFestschreiben) {
     EXPECT_EQ(ReparaturAusstehend(Posix), "");
 }
 
+// What the disk answered is remembered while a transaction is open; pending changes, a
+// folder made meanwhile and a file changed between two transactions must still show.
+TEST_F(TransaktionTest, GemerkteAntwortenVeraltenNicht) {
+    Posix.Ersetzen("a.gem", "A");
+    {
+        Transaktion t(Tx);
+        EXPECT_FALSE(Tx.Existiert("b.gem"));
+        EXPECT_FALSE(Tx.Existiert("c.gem"));
+        EXPECT_EQ(Tx.Groesse("c.gem"), std::nullopt);
+        EXPECT_FALSE(Tx.IstVerzeichnis("Ordner"));
+        EXPECT_THAT(Tx.Auflisten("", "*.gem"), ElementsAre("a.gem"));
+        Tx.Ersetzen("b.gem", "B");
+        ASSERT_TRUE(Tx.Loeschen("a.gem"));
+        EXPECT_TRUE(Tx.Existiert("b.gem"));
+        EXPECT_FALSE(Tx.Existiert("a.gem"));
+        EXPECT_THAT(Tx.Auflisten("", "*.gem"), ElementsAre("b.gem"));
+        EXPECT_EQ(Tx.Groesse("b.gem"), 1u);
+        ASSERT_TRUE(Tx.VerzeichnisAnlegen("Ordner"));
+        EXPECT_TRUE(Tx.IstVerzeichnis("Ordner"));
+    }
+    Posix.Ersetzen("c.gem", "CC");
+    Transaktion t(Tx);
+    EXPECT_TRUE(Tx.Existiert("a.gem"));
+    EXPECT_TRUE(Tx.Existiert("c.gem"));
+    EXPECT_THAT(Tx.Auflisten("", "*.gem"), ElementsAre("a.gem", "c.gem"));
+    EXPECT_EQ(Tx.Groesse("c.gem"), 2u);
+}
+
 TEST_F(TransaktionTest, InnereNimmtNurIhreAenderungenZurueck) {
     Posix.Ersetzen("a.gem", "0");
     Transaktion aussen(Tx);
