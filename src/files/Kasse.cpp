@@ -39,22 +39,17 @@ void TageseintragSchreiben(TRollMemIniFile& d, const std::string& abschnitt,
     SchreibeGeld(d, abschnitt, ErsterFreierSchluessel(d, abschnitt, name + "_"), betrag);
 }
 
-// Runs a booking all or nothing: on any failure, the final write included, the document
-// goes back to its snapshot; the file on disk is then untouched because the write replaces
-// it atomically or not at all.
+// Runs the steps of a booking and writes the file. A failure, the write included, reports
+// false: the operation around the booking is one transaction, which takes back this file
+// together with every other file of the operation and loads the documents again, so the
+// document needs no undo of its own.
 template <typename Schritte>
-bool AllesOderNichts(TRollMemIniFile& d, Schritte schritte) {
-    try {
-        d.Snapshot();
-    } catch (...) {
-        return false;
-    }
+bool Buchen(TRollMemIniFile& d, Schritte schritte) {
     try {
         schritte();
         d.UpdateFile();
         return true;
     } catch (...) {
-        d.Rollback();
         return false;
     }
 }
@@ -181,7 +176,7 @@ bool TKasse::BucheHonorar(const DatumZeit& datum, Geld ausEingangsbuchungen,
 
 bool TKasse::BucheEinzahlung(const std::string& monat, const std::string& name, Geld betrag,
                              const DatumZeit& datum) {
-    return AllesOderNichts(*this, [&] {
+    return Buchen(*this, [&] {
         const std::string tag = DatumText(datum);
         GeldFortschreiben(*this, kKasse, "Summe", betrag);
         GeldFortschreiben(*this, kKasse, "Einzahlungen", betrag);
@@ -193,7 +188,7 @@ bool TKasse::BucheEinzahlung(const std::string& monat, const std::string& name, 
 
 bool TKasse::BucheRechnung(const std::string& monat, const std::string& name, Geld betrag,
                            const DatumZeit& datum) {
-    return AllesOderNichts(*this, [&] {
+    return Buchen(*this, [&] {
         const std::string tag = DatumText(datum);
         // Unlike the other totals, the invoice total is rounded to 1/10000 before the
         // amount is added.
@@ -206,7 +201,7 @@ bool TKasse::BucheRechnung(const std::string& monat, const std::string& name, Ge
 
 bool TKasse::BucheAuszahlung(const std::string& monat, const std::string& name, Geld auszahlung,
                              Geld eigenanteil, const DatumZeit& datum) {
-    return AllesOderNichts(*this, [&] {
+    return Buchen(*this, [&] {
         const std::string tag = DatumText(datum);
         // The partner carries the own share: the box loses only the social part.
         GeldFortschreiben(*this, kKasse, "Summe", eigenanteil - auszahlung);
@@ -284,7 +279,7 @@ bool TKasse::AuszahlungenZuruecknehmen(
     }
     if (zurueck.empty()) return true;
 
-    return AllesOderNichts(*this, [&] {
+    return Buchen(*this, [&] {
         Geld auszahlungen = 0;
         Geld eigenanteile = 0;
         std::int32_t anzahl = 0;

@@ -2,9 +2,9 @@
 // the cash box, the month's totals and counters, the trustee fee booking, the closing mark
 // and a per-day record of every partner booking.
 //
-// The three partner bookings are all or nothing: each takes a snapshot first and rolls the
-// document back when any step, the final write included, fails; the file on disk is then
-// untouched. Money getters pass the missing marker (FehltGeld) on unchanged; counters read
+// A partner booking that fails, its final write included, reports false and leaves the file
+// on disk untouched; the document may then hold part of the booking, so the caller takes
+// the operation back (its transaction) and reads the file again. Money getters pass the missing marker (FehltGeld) on unchanged; counters read
 // 0 when absent.
 #pragma once
 
@@ -66,8 +66,8 @@ class TKasse : public TRollMemIniFile {
     bool BucheHonorar(const DatumZeit& datum, Geld ausEingangsbuchungen,
                       Geld ausRechnungsbuchungen);
 
-    // All-or-nothing partner bookings; false after a rollback. `datum` is the booking date
-    // that names the per-day counter and section.
+    // Partner bookings; false on any failure (see above). `datum` is the booking date that
+    // names the per-day counter and section.
     bool BucheEinzahlung(const std::string& monat, const std::string& name, Geld betrag,
                          const DatumZeit& datum);
     // Raises the invoice total; the balance stays (the payout run pays it).
@@ -80,8 +80,8 @@ class TKasse : public TRollMemIniFile {
     // n payout entries of that name with their own-share entries, and with them the
     // balance, "Auszahlungen", "Eigenanteile" (each written as its exact money value) and
     // the month and day payout counters (not below 0). Older entries of the name, such as
-    // the exit payment to a partner of the same name who left, stay. All or nothing, as the
-    // bookings; true when there was nothing to take back.
+    // the exit payment to a partner of the same name who left, stay. False on any failure,
+    // as the bookings; true when there was nothing to take back.
     bool AuszahlungenZuruecknehmen(
         const std::string& monat,
         const std::vector<std::pair<std::string, std::int32_t>>& anzahlen);

@@ -51,8 +51,10 @@ TEST_F(KasseTest, MonatMitBuchungenHatGenauDasErwarteteLayout) {
     EXPECT_EQ(k.GetEingangsbuchungen("200607"), 0);
 }
 
-// Each booking is all or nothing: when its write fails, memory and disk are as before.
-TEST_F(KasseTest, FehlgeschlageneBuchungStelltAllesWiederHer) {
+// A booking whose write fails, or that fails midway, reports it and leaves the file as it
+// was; the document read again from the file goes on from there. (Taking back the document
+// in memory is the operation's transaction's job.)
+TEST_F(KasseTest, FehlgeschlageneBuchungLaesstDieDateiUnberuehrt) {
     using Buchung = std::function<bool(TKasse&, const std::string&)>;
     struct Fall {
         const char* was;
@@ -74,24 +76,27 @@ TEST_F(KasseTest, FehlgeschlageneBuchungStelltAllesWiederHer) {
          }},
     };
     for (const auto& f : faelle) {
+        std::string platte;
+        {
+            TKasse k(Fs, kDatei);
+            Eroeffnen(k, Euro(500));
+            ASSERT_TRUE(f.buchung(k, "Meier")) << f.was;  // the day's counter and section exist
+            platte = Roh(kDatei);
+
+            Fs.FehlerBei("Ersetzen", "A_Kassendaten*");
+            EXPECT_FALSE(f.buchung(k, "Meier")) << f.was;
+            EXPECT_EQ(Roh(kDatei), platte) << f.was;
+            Fs.KeineFehler();
+            k.Verwerfen();
+        }
+        {
+            // A name the file cannot hold fails midway, after the sums have changed.
+            TKasse k(Fs, kDatei);
+            EXPECT_FALSE(f.buchung(k, "李")) << f.was;
+            EXPECT_EQ(Roh(kDatei), platte) << f.was;
+            k.Verwerfen();
+        }
         TKasse k(Fs, kDatei);
-        Eroeffnen(k, Euro(500));
-        ASSERT_TRUE(f.buchung(k, "Meier")) << f.was;  // the day's counter and section exist
-        const auto speicher = Inhalt(k);
-        const std::string platte = Roh(kDatei);
-
-        Fs.FehlerBei("Ersetzen", "A_Kassendaten*");
-        EXPECT_FALSE(f.buchung(k, "Meier")) << f.was;
-        EXPECT_EQ(Inhalt(k), speicher) << f.was;
-        EXPECT_EQ(Roh(kDatei), platte) << f.was;
-
-        // A name the file cannot hold fails midway, after the sums have changed.
-        Fs.KeineFehler();
-        EXPECT_FALSE(f.buchung(k, "李")) << f.was;
-        EXPECT_EQ(Inhalt(k), speicher) << f.was;
-        EXPECT_EQ(Roh(kDatei), platte) << f.was;
-
-        // The next booking after a rollback goes on from the restored state.
         EXPECT_TRUE(f.buchung(k, "Meier")) << f.was;
         EXPECT_EQ(k.ReadInteger("Kasse", f.tageszaehler, 0), 2) << f.was;
         k.Verwerfen();
@@ -104,14 +109,12 @@ TEST_F(KasseTest, FehlgeschlageneBuchungStelltAllesWiederHer) {
 TEST_F(KasseTest, SchreibgeschuetzteKassendateiBuchtNichts) {
     TKasse k(Fs, kDatei);
     Eroeffnen(k, Euro(500));
-    const auto speicher = Inhalt(k);
     const std::string platte = Roh(kDatei);
     const std::string pfad = Verz.Pfad() + "/" + kDatei;
     ASSERT_EQ(::chmod(pfad.c_str(), 0444), 0);
     EXPECT_FALSE(k.BucheEinzahlung("200606", "Meier", Euro(180), k19));
     EXPECT_FALSE(k.BucheRechnung("200606", "Meier", Euro(120), k19));
     EXPECT_FALSE(k.BucheAuszahlung("200606", "Meier", Euro(100), Euro(40), k19));
-    EXPECT_EQ(Inhalt(k), speicher);
     EXPECT_EQ(Roh(kDatei), platte);
     struct stat st {};
     ASSERT_EQ(::stat(pfad.c_str(), &st), 0);
