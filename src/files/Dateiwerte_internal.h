@@ -111,19 +111,24 @@ inline std::string ErsterFreierSchluessel(const TRollMemIniFile& d, const std::s
 inline std::vector<std::string> MonatsSchluessel(const TRollMemIniFile& d, const std::string& s,
                                                  const std::string& monat, unsigned ab) {
     const std::string praefix = monat + "_";
-    std::vector<std::string> namen;
-    d.ReadSection(s, namen);
+    // A month key has no letters, so its case-blind comparison is a plain one; the sections
+    // hold an entry per month for years and are scanned several times per close.
+    const bool ohneBuchstaben = std::none_of(praefix.begin(), praefix.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z') ||
+               (c >= 'A' && c <= 'Z');
+    });
     std::vector<std::pair<std::string, std::string>> treffer;  // (number, key)
-    for (const auto& name : namen) {
-        if (name.size() <= praefix.size()) continue;
-        if (!GleichOhneFall(name.substr(0, praefix.size()), praefix)) continue;
-        std::string zahl = name.substr(praefix.size());
+    d.SchluesselDurchlaufen(s, [&](std::string_view name) {
+        if (name.size() <= praefix.size()) return;
+        const std::string_view vorn = name.substr(0, praefix.size());
+        if (ohneBuchstaben ? vorn != praefix : !GleichOhneFall(vorn, praefix)) return;
+        const std::string_view zahl = name.substr(praefix.size());
         if (!std::all_of(zahl.begin(), zahl.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        if (zahl.size() > 1 && zahl[0] == '0') continue;
-        if (zahl.size() == 1 && static_cast<unsigned>(zahl[0] - '0') < ab) continue;
-        treffer.emplace_back(zahl, name);
-    }
+            return;
+        if (zahl.size() > 1 && zahl[0] == '0') return;
+        if (zahl.size() == 1 && static_cast<unsigned>(zahl[0] - '0') < ab) return;
+        treffer.emplace_back(std::string(zahl), std::string(name));
+    });
     // Numbers of any length: order by length, then by digits.
     std::sort(treffer.begin(), treffer.end(), [](const auto& a, const auto& b) {
         if (a.first.size() != b.first.size()) return a.first.size() < b.first.size();

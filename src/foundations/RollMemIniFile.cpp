@@ -225,6 +225,11 @@ struct TRollMemIniFile::Dokument {
     // The file's fingerprint taken before the file was seen to hold AufDisk; while the file
     // shows it, it still holds them. Empty when not known.
     std::optional<std::string> AufDiskStand;
+    // Counts the changes of the document; GleichBei is the count at which its written form
+    // was last seen to be AufDisk. While the two agree, a write-back needs no written form:
+    // the fingerprint alone tells whether the file still holds it.
+    std::uint64_t Aenderungen = 0;
+    std::optional<std::uint64_t> GleichBei;
     // The snapshot: the written lines one after the other, and where each ends. Bookings
     // take one before every change, so it is kept to two allocations.
     std::string Sicherung;
@@ -390,6 +395,7 @@ void TRollMemIniFile::WriteString(const std::string& section, const std::string&
         throw KodierungsFehler("Der Eintrag \"" + name + "\" kann nicht in die Datei \"" +
                                FDateiname + "\" geschrieben werden: " + grund);
     }
+    ++FDok->Aenderungen;
     Sektion& s = FDok->Holen(section);
     const std::size_t i = s.Position(name);
     if (i != NamensIndex::Keine)
@@ -435,6 +441,12 @@ void TRollMemIniFile::ReadSection(const std::string& section,
         for (const Eintrag& e : s->Eintraege) liste.push_back(e.Name);
 }
 
+void TRollMemIniFile::SchluesselDurchlaufen(
+    const std::string& section, const std::function<void(std::string_view)>& besuch) const {
+    if (const Sektion* s = FDok->Finden(section))
+        for (const Eintrag& e : s->Eintraege) besuch(e.Name);
+}
+
 std::vector<std::string> TRollMemIniFile::Sections() const {
     std::vector<std::string> namen;
     namen.reserve(FDok->Sektionen.size());
@@ -455,6 +467,7 @@ bool TRollMemIniFile::ValueExists(const std::string& section, const std::string&
 void TRollMemIniFile::EraseSection(const std::string& section) {
     const std::size_t i = FDok->Position(section);
     if (i == NamensIndex::Keine) return;
+    ++FDok->Aenderungen;
     FDok->Sektionen.erase(FDok->Sektionen.begin() + static_cast<std::ptrdiff_t>(i));
     FDok->IndexNeu();
 }
@@ -464,11 +477,15 @@ void TRollMemIniFile::DeleteKey(const std::string& section, const std::string& n
     if (!s) return;
     const std::size_t i = s->Position(name);
     if (i == NamensIndex::Keine) return;
+    ++FDok->Aenderungen;
     s->Eintraege.erase(s->Eintraege.begin() + static_cast<std::ptrdiff_t>(i));
     s->IndexNeu();
 }
 
 void TRollMemIniFile::UpdateFile() {
+    if (FDok->AufDisk && FDok->AufDiskStand && FDok->GleichBei == FDok->Aenderungen &&
+        FFs.Stand(FDateiname) == FDok->AufDiskStand)
+        return;
     std::string bytes;
     // Most write-backs come out about as long as the file was.
     bytes.reserve(FDok->AufDisk ? FDok->AufDisk->size() + 256 : 1024);
@@ -487,7 +504,10 @@ void TRollMemIniFile::UpdateFile() {
         // meanwhile: by its unchanged fingerprint, else by reading it back, which for a file
         // the system has cached still costs far less than replacing it.
         std::optional<std::string> stand = FFs.Stand(FDateiname);
-        if (stand && stand == FDok->AufDiskStand) return;
+        if (stand && stand == FDok->AufDiskStand) {
+            FDok->GleichBei = FDok->Aenderungen;
+            return;
+        }
         std::optional<std::string> jetzt;
         try {
             jetzt = FFs.Lesen(FDateiname);
@@ -496,15 +516,20 @@ void TRollMemIniFile::UpdateFile() {
         }
         if (jetzt && *jetzt == bytes) {
             FDok->AufDiskStand = std::move(stand);
+            FDok->GleichBei = FDok->Aenderungen;
             return;
         }
     }
     FDok->AufDisk.reset();
     FDok->AufDiskStand.reset();
+    FDok->GleichBei.reset();
     FFs.Ersetzen(FDateiname, bytes);
-    // No fingerprint yet: one taken now could belong to a file replaced since; the next
-    // unchanged write-back reads the file back once and takes it then.
     FDok->AufDisk = std::move(bytes);
+    // The fingerprint is taken right after the write: every writer of the folder holds its
+    // lock, so no other program can have replaced the file meanwhile, and inside a
+    // transaction the fingerprint names this very write.
+    FDok->AufDiskStand = FFs.Stand(FDateiname);
+    FDok->GleichBei = FDok->Aenderungen;
 }
 
 void TRollMemIniFile::GetStrings(std::vector<std::string>& liste) const {
@@ -512,6 +537,7 @@ void TRollMemIniFile::GetStrings(std::vector<std::string>& liste) const {
 }
 
 void TRollMemIniFile::SetStrings(const std::vector<std::string>& liste) {
+    ++FDok->Aenderungen;
     FDok->Leeren();
     bool offen = false;
     for (const std::string& zeile : liste) FDok->ZeileLesen(zeile, offen);
@@ -543,6 +569,7 @@ void TRollMemIniFile::Rollback() {
     // As SetStrings with the lines GetStrings gave at the snapshot.
     std::string text = std::move(FDok->Sicherung);
     std::vector<std::size_t> enden = std::move(FDok->SicherungEnden);
+    ++FDok->Aenderungen;
     FDok->Leeren();
     bool offen = false;
     std::size_t anfang = 0;

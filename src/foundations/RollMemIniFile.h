@@ -15,8 +15,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Dateisystem.h"
@@ -48,6 +50,11 @@ class TRollMemIniFile {
 
     // Clears `liste`, then adds every entry name of the section in order.
     void ReadSection(const std::string& section, std::vector<std::string>& liste) const;
+    // Calls `besuch` with every entry name of the section in order, without copying them:
+    // for the scans a booking makes over a partner's growing sections. The names are valid
+    // only during the call.
+    void SchluesselDurchlaufen(const std::string& section,
+                               const std::function<void(std::string_view)>& besuch) const;
     // Names of all sections in order.
     std::vector<std::string> Sections() const;
     bool SectionExists(const std::string& section) const;

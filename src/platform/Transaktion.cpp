@@ -262,6 +262,7 @@ void TransaktionsDateisystem::Zuruecknehmen() {
     }
     FRueckgaben.resize(anfang);
     FEbenen.pop_back();
+    BestandGeaendert();
 }
 
 void TransaktionsDateisystem::Festschreiben() {
@@ -316,7 +317,9 @@ void TransaktionsDateisystem::Merken(const std::string& schluessel, bool nurAnha
 void TransaktionsDateisystem::Setzen(const std::string& schluessel, Art art,
                                      std::shared_ptr<std::string> daten) {
     Merken(schluessel, false);
-    Aenderung& a = FAenderungen[schluessel];
+    const auto [it, neu] = FAenderungen.try_emplace(schluessel);
+    Aenderung& a = it->second;
+    if (neu || (a.Art_ == Art::Geloescht) != (art == Art::Geloescht)) BestandGeaendert();
     a.Art_ = art;
     a.Daten = std::move(daten);
     a.Version = ++FVersion;
@@ -326,6 +329,7 @@ void TransaktionsDateisystem::AnhangSchreiben(const std::string& schluessel,
                                               std::string_view bytes) {
     Merken(schluessel, true);
     auto it = FAenderungen.find(schluessel);
+    if (it == FAenderungen.end() || it->second.Art_ == Art::Geloescht) BestandGeaendert();
     if (it == FAenderungen.end()) {
         it = FAenderungen.emplace(schluessel, Aenderung{Art::Anhang,
                                                         std::make_shared<std::string>(), 0})
@@ -442,6 +446,20 @@ void TransaktionsDateisystem::Kopieren(const std::string& von, const std::string
 
 std::vector<std::string> TransaktionsDateisystem::Auflisten(const std::string& verzeichnis,
                                                             const std::string& muster) const {
+    std::vector<std::string> namen;
+    if (Tiefe() > 0) {
+        const auto schluessel = std::make_pair(Schluessel(verzeichnis), muster);
+        const auto gemischt = FMerk.Gemischt.find(schluessel);
+        if (gemischt != FMerk.Gemischt.end()) return gemischt->second;
+        namen = GemischtAuflisten(verzeichnis, muster);
+        FMerk.Gemischt.emplace(schluessel, namen);
+        return namen;
+    }
+    return GemischtAuflisten(verzeichnis, muster);
+}
+
+std::vector<std::string> TransaktionsDateisystem::GemischtAuflisten(
+    const std::string& verzeichnis, const std::string& muster) const {
     std::vector<std::string> namen;
     if (Tiefe() > 0) {
         const auto schluessel = std::make_pair(Schluessel(verzeichnis), muster);

@@ -136,6 +136,9 @@ class TransaktionsDateisystem : public Dateisystem {
     void Setzen(const std::string& schluessel, Art art, std::shared_ptr<std::string> daten);
     void AnhangSchreiben(const std::string& schluessel, std::string_view bytes);
     void Commit();
+    // The listing of the file system below with the pending changes merged in.
+    std::vector<std::string> GemischtAuflisten(const std::string& verzeichnis,
+                                               const std::string& muster) const;
     // Drops what was remembered of the file system below.
     void Vergessen() const;
 
@@ -156,7 +159,11 @@ class TransaktionsDateisystem : public Dateisystem {
         std::unordered_map<std::string, std::optional<std::string>> Stand;
         std::unordered_map<std::string, std::optional<std::uint64_t>> Groesse;
         std::map<std::pair<std::string, std::string>, std::vector<std::string>> Listen;
+        // Listings with the pending changes merged in, valid while no file comes or goes.
+        std::map<std::pair<std::string, std::string>, std::vector<std::string>> Gemischt;
     };
+    // Drops the merged listings: a file came, went or came back.
+    void BestandGeaendert() const { FMerk.Gemischt.clear(); }
     mutable Merkliste FMerk;
 };
 
