@@ -2,6 +2,8 @@
 // Gemeinhort_internal.h.
 #include "engine/Gemeinhort.h"
 
+#include <unordered_set>
+
 #include "engine/Gemeinhort_internal.h"
 #include "files/GemeinhortDaten.h"
 #include "files/Kasse.h"
@@ -52,10 +54,14 @@ TeilhaberWache::TeilhaberWache(TGemeinhort& g, const std::string& datei) : FG(g)
     if (FG.FVorratAktiv) {
         auto it = FG.FVorrat.find(datei);
         if (it != FG.FVorrat.end()) {
-            FG.FTeilhaber = std::move(it->second);
+            std::unique_ptr<TTeilhaber> t = std::move(it->second);
             FG.FVorrat.erase(it);
-            FAusVorrat = true;
-            return;
+            if (t->HaeltDatei()) {
+                FG.FTeilhaber = std::move(t);
+                FAusVorrat = true;
+                return;
+            }
+            t->Verwerfen();
         }
     }
     FG.FTeilhaber = std::make_unique<TTeilhaber>(FG.FFs, datei);
@@ -103,13 +109,35 @@ void TeilhaberWache::Loslassen(TGemeinhort& g) {
 }
 
 TeilhaberVorrat::TeilhaberVorrat(TGemeinhort& g) : FG(g) {
+    if (FG.FVorratTiefe++ > 0) return;
     Leeren(FG);
     FG.FVorratAktiv = true;
 }
 
 TeilhaberVorrat::~TeilhaberVorrat() {
+    if (--FG.FVorratTiefe > 0) return;
     Leeren(FG);
     FG.FVorratAktiv = false;
+}
+
+std::vector<std::string> TeilhaberVorrat::Gueltige(const TGemeinhort& g) {
+    std::vector<std::string> gueltig;
+    for (const auto& [datei, t] : g.FVorrat)
+        if (t->HaeltDatei()) gueltig.push_back(datei);
+    return gueltig;
+}
+
+void TeilhaberVorrat::Uebernehmen(TGemeinhort& g, const std::vector<std::string>& gueltig) {
+    const std::unordered_set<std::string> bleiben(gueltig.begin(), gueltig.end());
+    for (auto it = g.FVorrat.begin(); it != g.FVorrat.end();) {
+        if (bleiben.count(it->first) > 0) {
+            it->second->StandUebernehmen();
+            ++it;
+        } else {
+            it->second->Verwerfen();
+            it = g.FVorrat.erase(it);
+        }
+    }
 }
 
 void TeilhaberVorrat::Leeren(TGemeinhort& g) {
@@ -142,10 +170,14 @@ void Vorgang::Zurueck() noexcept {
 
 void Vorgang::Festschreiben() {
     FFertig = true;
+    // Which kept documents hold what this commit writes; only the outermost one writes.
+    std::vector<std::string> gueltig;
+    if (FAeusserster && FG.FVorratAktiv) gueltig = TeilhaberVorrat::Gueltige(FG);
     try {
         FG.FTx->Festschreiben();
     } catch (const NachCommitFehler&) {
         FG.FNachCommit.clear();
+        TeilhaberVorrat::Leeren(FG);
         throw;
     } catch (...) {
         // The transaction is closed and its changes are gone; the documents follow.
@@ -157,6 +189,7 @@ void Vorgang::Festschreiben() {
         throw;
     }
     if (!FAeusserster) return;
+    if (FG.FVorratAktiv) TeilhaberVorrat::Uebernehmen(FG, gueltig);
     std::vector<std::function<void()>> aktionen = std::move(FG.FNachCommit);
     FG.FNachCommit.clear();
     for (auto& aktion : aktionen) {

@@ -320,10 +320,12 @@ class TGemeinhort {
     std::unique_ptr<TGemeinhortDaten> FDaten;
     std::unique_ptr<TKasse> FKasse;
     std::unique_ptr<TTeilhaber> FTeilhaber;
-    // Only while FVorratAktiv (inside a close): partner documents by file name, each one
-    // holding exactly what its file holds.
+    // Only while FVorratAktiv (inside a close or a replay): partner documents by file name,
+    // each one holding what its file held when it was put here.
     std::unordered_map<std::string, std::unique_ptr<TTeilhaber>> FVorrat;
     bool FVorratAktiv = false;
+    // Nested keepers (a close inside a replay) share the outermost one's documents.
+    int FVorratTiefe = 0;
     std::unique_ptr<TBuchungslog> FLog;
     // Address lines of the partner held since TeilhaberOeffnen; journaled with his file when
     // it is closed.

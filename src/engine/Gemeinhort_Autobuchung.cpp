@@ -280,6 +280,8 @@ void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
 
     // The bookings of a month and its close are one commit: each changed file is written
     // once a month, and a crash leaves the pact at the end of the last month committed.
+    // Partner documents stay parsed from month to month.
+    TeilhaberVorrat vorrat(*this);
     auto monatsVorgang = std::make_unique<Vorgang>(*this);
     auto monatFestschreiben = [&] {
         std::unique_ptr<Vorgang> fertig = std::move(monatsVorgang);
@@ -358,6 +360,7 @@ void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
                 // are no part of a transaction.
                 std::unique_ptr<Vorgang> fertig = std::move(monatsVorgang);
                 fertig->Festschreiben();
+                TeilhaberVorrat::Leeren(*this);
                 SimulationSichern();
                 monatsVorgang = std::make_unique<Vorgang>(*this);
             }

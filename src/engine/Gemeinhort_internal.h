@@ -122,12 +122,15 @@ class Vorgang {
     bool FFertig = false;
 };
 
-// For the length of a month-end close, a partner document released by TeilhaberWache is
-// written back (when its bytes differ from the file) and kept, and the next step that opens
-// the same file takes it instead of reading and parsing the file again: the close walks
-// every partner file about seven times. Only documents whose write-back succeeded are kept,
-// so each one holds exactly what its file holds. The documents are dropped without
-// write-back when the close ends, whichever way, and before an undo restores the files.
+// For the length of a month-end close or of a replay, a partner document released by
+// TeilhaberWache is written back (when its bytes differ from the file) and kept, and the
+// next step that opens the same file takes it instead of reading and parsing the file
+// again: the close walks every partner file about seven times, a replay opens each of them
+// every month. Only documents whose write-back succeeded are kept, and one is taken only
+// while it still holds exactly what its file holds (by the file's fingerprint), so a file
+// changed by any other way is read again. A commit carries the documents it wrote over
+// (their files' new fingerprints); an undo drops them all. Keepers nest: the outermost one
+// drops the documents, without write-back, when it ends.
 class TeilhaberVorrat {
   public:
     explicit TeilhaberVorrat(TGemeinhort& g);
@@ -136,6 +139,11 @@ class TeilhaberVorrat {
     TeilhaberVorrat& operator=(const TeilhaberVorrat&) = delete;
 
     static void Leeren(TGemeinhort& g);
+    // The kept documents that still hold their files, taken before a commit, for Uebernehmen.
+    static std::vector<std::string> Gueltige(const TGemeinhort& g);
+    // After a commit: the documents named keep their files' new fingerprints, the others are
+    // dropped.
+    static void Uebernehmen(TGemeinhort& g, const std::vector<std::string>& gueltig);
 
   private:
     TGemeinhort& FG;

@@ -1,6 +1,7 @@
 #include "foundations/RollMemIniFile.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -27,8 +28,15 @@ std::string_view Trimmen(std::string_view text) {
 // one; the full conversions are only needed for the other bytes. The hot paths of a long
 // replay (reading, looking up and writing back thousands of documents) check this first.
 bool NurAscii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    // Eight bytes at a time: whole files of tens of kilobytes pass here at every write-back.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t acht;
+        std::memcpy(&acht, text.data() + i, 8);
+        if (acht & 0x8080808080808080ULL) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
     return true;
 }
 
@@ -178,6 +186,11 @@ struct Sektion {
     // most documents are read for a few sections and written back whole.
     mutable NamensIndex Index;
     mutable bool IndexFertig = false;
+    // The section's written form, kept until the section changes: a booking changes a few
+    // sections of a document that is written back whole after each booking.
+    mutable std::string Text;
+    mutable bool TextFertig = false;
+    mutable bool TextAscii = true;
 
     std::string_view NameVon(std::size_t i) const { return Eintraege[i].Name; }
 
@@ -192,6 +205,7 @@ struct Sektion {
     }
 
     void Anhaengen(Eintrag eintrag) {
+        TextFertig = false;
         Eintraege.push_back(std::move(eintrag));
         const Eintrag& e = Eintraege.back();
         if (IndexFertig && !e.OhneGleich)
@@ -250,7 +264,8 @@ struct TRollMemIniFile::Dokument {
     }
 
     Sektion& Anlegen(std::string name) {
-        Sektionen.push_back(Sektion{std::move(name), {}, {}});
+        Sektionen.emplace_back();
+        Sektionen.back().Name = std::move(name);
         Index.Setzen(Sektionen.back().Name, Sektionen.size() - 1,
                      [this](std::size_t i) { return NameVon(i); });
         return Sektionen.back();
@@ -313,21 +328,31 @@ struct TRollMemIniFile::Dokument {
         }
     }
 
-    // The written form, each line ended by CR LF, appended to `text`.
-    void TextSchreiben(std::string& text) const {
+    // The written form, each line ended by CR LF, appended to `text`; `ascii` says whether
+    // it is all ASCII.
+    void TextSchreiben(std::string& text, bool& ascii) const {
+        ascii = true;
         for (const Sektion& s : Sektionen) {
-            text += '[';
-            text += s.Name;
-            text += "]\r\n";
-            for (const Eintrag& e : s.Eintraege) {
-                if (!e.OhneGleich) {
-                    text += e.Name;
-                    text += '=';
+            if (!s.TextFertig) {
+                std::string& t = s.Text;
+                t.clear();
+                t += '[';
+                t += s.Name;
+                t += "]\r\n";
+                for (const Eintrag& e : s.Eintraege) {
+                    if (!e.OhneGleich) {
+                        t += e.Name;
+                        t += '=';
+                    }
+                    t += e.Wert;
+                    t += "\r\n";
                 }
-                text += e.Wert;
-                text += "\r\n";
+                t += "\r\n";
+                s.TextAscii = NurAscii(t);
+                s.TextFertig = true;
             }
-            text += "\r\n";
+            text += s.Text;
+            ascii = ascii && s.TextAscii;
         }
     }
 
@@ -398,10 +423,12 @@ void TRollMemIniFile::WriteString(const std::string& section, const std::string&
     ++FDok->Aenderungen;
     Sektion& s = FDok->Holen(section);
     const std::size_t i = s.Position(name);
-    if (i != NamensIndex::Keine)
+    if (i != NamensIndex::Keine) {
         s.Eintraege[i].Wert = wert;
-    else
+        s.TextFertig = false;
+    } else {
         s.Anhaengen(Eintrag{name, wert, false});
+    }
 }
 
 std::int32_t TRollMemIniFile::ReadInteger(const std::string& section, const std::string& name,
@@ -479,18 +506,27 @@ void TRollMemIniFile::DeleteKey(const std::string& section, const std::string& n
     if (i == NamensIndex::Keine) return;
     ++FDok->Aenderungen;
     s->Eintraege.erase(s->Eintraege.begin() + static_cast<std::ptrdiff_t>(i));
+    s->TextFertig = false;
     s->IndexNeu();
 }
 
+bool TRollMemIniFile::HaeltDatei() const {
+    return FDok->AufDisk && FDok->AufDiskStand && FDok->GleichBei == FDok->Aenderungen &&
+           FFs.Stand(FDateiname) == FDok->AufDiskStand;
+}
+
+void TRollMemIniFile::StandUebernehmen() {
+    FDok->AufDiskStand = FFs.Stand(FDateiname);
+}
+
 void TRollMemIniFile::UpdateFile() {
-    if (FDok->AufDisk && FDok->AufDiskStand && FDok->GleichBei == FDok->Aenderungen &&
-        FFs.Stand(FDateiname) == FDok->AufDiskStand)
-        return;
+    if (HaeltDatei()) return;
     std::string bytes;
     // Most write-backs come out about as long as the file was.
     bytes.reserve(FDok->AufDisk ? FDok->AufDisk->size() + 256 : 1024);
-    FDok->TextSchreiben(bytes);
-    if (!NurAscii(bytes)) {
+    bool ascii = true;
+    FDok->TextSchreiben(bytes, ascii);
+    if (!ascii) {
         try {
             bytes = ZuAnsi(bytes);
         } catch (const KodierungsFehler& f) {

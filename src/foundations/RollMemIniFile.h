@@ -64,6 +64,12 @@ class TRollMemIniFile {
 
     // Writes the whole document to its file (atomically); throws DateiFehler.
     void UpdateFile();
+    // True when the document is known to hold exactly what its file holds now: unchanged
+    // since it read or wrote the file, whose fingerprint is still the one it saw then.
+    bool HaeltDatei() const;
+    // For a document that held its file when the file system below took the file over
+    // unchanged (a commit): the file's new fingerprint becomes the one the document knows.
+    void StandUebernehmen();
     // Appends the written form, one line per list entry.
     void GetStrings(std::vector<std::string>& liste) const;
     // Empties the document and rebuilds it from the lines as reading a file does.
