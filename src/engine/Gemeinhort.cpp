@@ -81,7 +81,7 @@ void TeilhaberWache::Freigeben() {
 }
 
 void TeilhaberWache::FreigebenGelesen() {
-    if (!FAusVorrat || !FG.FVorratAktiv || !FG.FTeilhaber) {
+    if (!FAusVorrat || !FG.FVorratAktiv || !FG.FTeilhaber || !FG.FTeilhaber->HaeltDatei()) {
         Loslassen(FG);
         return;
     }

@@ -291,4 +291,27 @@ TEST_F(RollMemIniFileTest, SchreibtNurWasSichAendert) {
 }
 
 }  // namespace
+// A document knows its file holds its bytes only while neither changed: a write-back of an
+// unchanged document is left out then, and made when another writer replaced the file.
+TEST_F(RollMemIniFileTest, KenntSeineDateiNurSolangeBeideUnveraendertSind) {
+    TRollMemIniFile a(FFs, "a.gem");
+    a.WriteString("S", "k", "1");
+    a.UpdateFile();
+    EXPECT_TRUE(a.HaeltDatei());
+    a.WriteString("S", "k", "2");
+    EXPECT_FALSE(a.HaeltDatei());
+    a.UpdateFile();
+    EXPECT_TRUE(a.HaeltDatei());
+    {
+        TRollMemIniFile b(FFs, "a.gem");
+        b.WriteString("S", "k", "3");
+        b.Freigeben();
+    }
+    EXPECT_FALSE(a.HaeltDatei());
+    a.UpdateFile();
+    EXPECT_EQ(Inhalt("a.gem"), "[S]\r\nk=2\r\n\r\n");
+    EXPECT_TRUE(a.HaeltDatei());
+    a.Verwerfen();
+}
+
 }  // namespace gem
