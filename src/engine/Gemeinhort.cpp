@@ -196,6 +196,11 @@ TGemeinhort::~TGemeinhort() {
     if (FKasse) FKasse->Verwerfen();
 }
 
+Dateisystem& TGemeinhort::Probelauf() {
+    FTx->Beginnen();
+    return FFs;
+}
+
 void TGemeinhort::Freigeben() {
     if (FFreigegeben) return;
     FFreigegeben = true;
