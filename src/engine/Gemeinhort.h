@@ -152,8 +152,9 @@ class TGemeinhort {
                      Geld beitrag, Geld honorarEingang, Geld honorarRechnung,
                      double intSozialanteil, double daempfung, Geld grundsicherung,
                      Geld limitVirtSumme);
-    // daempfung: money-typed fraction (× 10000, already rounded by the caller).
-    bool VertragErgaenzen(const std::string& programm, const DatumZeit& datum, Geld beitrag,
+    // daempfung: money-typed fraction (× 10000, already rounded by the caller). Throws
+    // DateiFehler when the master file cannot take the amendment; nothing changes then.
+    void VertragErgaenzen(const std::string& programm, const DatumZeit& datum, Geld beitrag,
                           Geld honorarEingang, Geld honorarRechnung, Geld daempfung,
                           Geld grundsicherung, Geld limitVirtSumme);
     std::vector<std::string> AnwaltFelder() const;
@@ -164,10 +165,12 @@ class TGemeinhort {
     bool TeilhaberExistiert(const std::string& name) const;
     // Opens (creating when new) the partner file of the normalised name until
     // TeilhaberSchliessen. False only for a name that cannot name a file.
-    bool TeilhaberOeffnen(const std::string& name);
+    [[nodiscard]] bool TeilhaberOeffnen(const std::string& name);
     std::vector<std::string> GetAdresse() const;
     std::string GetAdressfeld(const std::string& feld) const;
-    bool SetAdressfeld(const std::string& feld, const std::string& wert, const std::string& tag);
+    [[nodiscard]] bool SetAdressfeld(const std::string& feld, const std::string& wert,
+                                     const std::string& tag);
+    // False when no partner was held.
     bool TeilhaberSchliessen();
     Geld TeilhaberEinzahlung(const std::string& datei, const std::string& monat);
     // modus 0: all partners, 1: paid exactly the contribution, 2: paid less.
@@ -184,23 +187,25 @@ class TGemeinhort {
     // --- Deposits -------------------------------------------------------------------------
     void Einzahlung(const std::string& name, const std::string& monat, Geld betrag,
                     const DatumZeit& datum, std::string& meldung);
-    bool KasseBucheEinzahlung(const std::string& monat, const std::string& name, Geld betrag,
-                              const DatumZeit& datum);
+    [[nodiscard]] bool KasseBucheEinzahlung(const std::string& monat, const std::string& name,
+                                            Geld betrag, const DatumZeit& datum);
 
     // --- Invoices -------------------------------------------------------------------------
     void Rechnung(const std::string& name, const std::string& monat, Geld betrag,
                   const DatumZeit& datum, std::string& meldung);
-    bool KasseBucheRechnung(const std::string& monat, const std::string& name, Geld betrag,
-                            const DatumZeit& datum);
+    [[nodiscard]] bool KasseBucheRechnung(const std::string& monat, const std::string& name,
+                                          Geld betrag, const DatumZeit& datum);
 
     // --- Payouts --------------------------------------------------------------------------
     // False when the run could not be booked; then nothing was paid out.
-    bool Auszahlungen(const std::string& monat);
-    bool BuchungenVerwerfen(const std::string& monat, Buchungsarten arten);
+    [[nodiscard]] bool Auszahlungen(const std::string& monat);
+    void BuchungenVerwerfen(const std::string& monat, Buchungsarten arten);
 
     // --- Month-end close ------------------------------------------------------------------
-    // True when it refused because partners have not paid in full and erzwingen is false.
-    bool Monatsabschluss(const std::string& monat, bool erzwingen, const DatumZeit& datum);
+    // True when it refused because partners have not paid in full and erzwingen is false;
+    // a forced close is never refused.
+    [[nodiscard]] bool Monatsabschluss(const std::string& monat, bool erzwingen,
+                                       const DatumZeit& datum);
 
     // --- Transfers list and archive batches -----------------------------------------------
     void TransfersErzeugen(const std::string& monat, const DatumZeit& datum);
@@ -243,7 +248,7 @@ class TGemeinhort {
     std::optional<Geld> Austrittsguthaben(const std::string& name);
 
     // --- Discarding the last month --------------------------------------------------------
-    bool MonatVerwerfen(const std::string& monat);
+    [[nodiscard]] bool MonatVerwerfen(const std::string& monat);
 
     // --- Auto-booking replay --------------------------------------------------------------
     // auswahl: 1 pact records, 2 deposits, 4 invoices, 16 month closes.
@@ -256,8 +261,8 @@ class TGemeinhort {
   private:
     // --- Steps of the month-end close, not operations of their own ------------------------
     void HonorareAbrechnen(const std::string& monat, const DatumZeit& datum);
-    bool SummenOffenFortschreiben(const std::string& monat);
-    bool Kapitalanteile(const std::string& monat);
+    void SummenOffenFortschreiben(const std::string& monat);
+    void Kapitalanteile(const std::string& monat);
     void SozialanteilNeuBerechnen(const std::string& monat);
     // Block writers of the transfers list; each appends its lines.
     void TransferHonorare(std::vector<std::string>& zeilen, const std::string& monat);
@@ -268,7 +273,8 @@ class TGemeinhort {
     // Also lists the partners who left in `monat` (files "X_*.gem"), whose files are
     // renamed at the exit and so no longer match the active-partner pattern.
     void TransferAustritte(std::vector<std::string>& zeilen, const std::string& monat);
-    bool DateiUmbenennen(const std::string& alt, const std::string& neu);
+    // Throws DateiFehler when the rename fails.
+    void DateiUmbenennen(const std::string& alt, const std::string& neu);
 
     // Holds FTeilhaber for one operation and releases it (written back) when the operation
     // ends, also by an error; see Gemeinhort_internal.h.

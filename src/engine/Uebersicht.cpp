@@ -265,7 +265,7 @@ AbschlussVorschau TUebersicht::Vorschau(const DatumZeit& datum) const {
     const std::vector<TeilhaberStand> vorher = AlleTeilhaber(fs, v.Monat, g.GetBeitrag());
 
     // The close itself, forced as after the second question; nothing of it leaves `fs`.
-    g.Monatsabschluss(v.Monat, true, datum);
+    (void)g.Monatsabschluss(v.Monat, true, datum);  // forced: never refused
 
     v.IntSozialanteilNachher = g.GetIntSozialanteil();
     v.ExtSozialanteilNachher = g.GetExtSozialanteil();

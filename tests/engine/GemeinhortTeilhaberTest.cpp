@@ -65,7 +65,7 @@ TEST_F(TeilhaberTest, NamenInAndererSchreibweiseFindenDieVorhandeneDatei) {
 TEST_F(TeilhaberTest, AdressfeldMitNichtSpeicherbaremTextWirdVorherAbgewiesen) {
     ASSERT_TRUE(G().TeilhaberOeffnen("Mueller_Hans"));
     const size_t zeilen = Journal("200606").size();
-    EXPECT_ANY_THROW(G().SetAdressfeld("Stadt", "東京", "20060619"));
+    EXPECT_ANY_THROW((void)G().SetAdressfeld("Stadt", "東京", "20060619"));
     EXPECT_EQ(G().GetAdressfeld("Stadt"), "");
     EXPECT_EQ(Journal("200606").size(), zeilen);
     EXPECT_TRUE(G().TeilhaberSchliessen());

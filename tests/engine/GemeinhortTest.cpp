@@ -146,16 +146,16 @@ TEST_F(GemeinhortTest, FreigebenSchliesstDasJournalUndEntferntDieBatchdateien) {
 
 TEST_F(GemeinhortTest, VertragErgaenzenProtokolliertNurBeiOffenemJournal) {
     StandardPakt();
-    EXPECT_TRUE(G().VertragErgaenzen("core B.01", DatumZeit::Datum(2006, 6, 20), 2000000, 5000,
-                                     20000, 6500, 30000000, -3000000));
+    G().VertragErgaenzen("core B.01", DatumZeit::Datum(2006, 6, 20), 2000000, 5000, 20000, 6500,
+                         30000000, -3000000);
     const auto journal = Journal("200606");
     EXPECT_EQ(journal[journal.size() - 2], "Vertrag,core B.01,20.06.2006,200,0,5,2,0,65,3000,-300");
     EXPECT_EQ(G().GetBeitrag(), 2000000);
 
     Neustart();
     TGemeinhort ohneMonat(Fs, Zeit, Start);  // not started: no journal
-    EXPECT_TRUE(ohneMonat.VertragErgaenzen("core B.01", DatumZeit::Datum(2006, 6, 21), 2100000,
-                                           5000, 20000, 6500, 30000000, -3000000));
+    ohneMonat.VertragErgaenzen("core B.01", DatumZeit::Datum(2006, 6, 21), 2100000, 5000, 20000,
+                               6500, 30000000, -3000000);
     ohneMonat.Freigeben();
     EXPECT_EQ(Journal("200606"), journal);
     EXPECT_EQ(Wert("A_Gemeinhort.gem", "aktuelle Daten", "Beitrag"), "210");
