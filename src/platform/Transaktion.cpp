@@ -485,6 +485,10 @@ void TransaktionsDateisystem::Commit() {
         };
         if (record) still([&] { (void)FInnen.Loeschen(CommitDatei); });
         for (const std::string& t : temps) still([&] { (void)FInnen.Loeschen(t); });
+        // The record may already be on the disk (its folder was flushed before another
+        // folder's flush failed): its removal must be as well, or a power cut brings the
+        // commit back and the next start carries out what was reported as failed.
+        if (record) still([&] { FInnen.OrdnerSichern(""); });
         throw;
     }
 

@@ -1,8 +1,9 @@
 // Books that survive a crash. For every operation that changes files, the power is cut
 // after the k-th file-system step, for every k from the first step to the last; the start
 // that follows repairs, and every data file, journals included, must then be byte for byte
-// as before the operation or as after it. A disk that fills at any write of an operation
-// leaves the state before and a German message.
+// as before the operation or as after it. The cut is tried as a crash of the process (every
+// completed step stays) and as a real power loss that takes away what was not flushed. A
+// disk that fills at any write of an operation leaves the state before and a German message.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,8 +12,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "common/FehlerDateisystem.h"
+#include "common/FluechtigesDateisystem.h"
 #include "common/MerkenderStarter.h"
 #include "common/TempVerzeichnis.h"
 #include "engine/Gemeinhort.h"
@@ -25,6 +28,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using Stand = std::map<std::string, std::string>;
+using Verlust = FluechtigesDateisystem::Verlust;
 
 Geld Euro(long double euro) {
     return GeldAusEuro(euro);
@@ -115,7 +119,7 @@ const Fall Faelle[] = {
      }},
 };
 
-class AbsturzTest : public ::testing::TestWithParam<Fall> {
+class AbsturzBasis : public ::testing::Test {
   protected:
     // Every file below the working directory with its bytes; the lock file and the batch
     // files, which say nothing about the books, aside.
@@ -149,27 +153,33 @@ class AbsturzTest : public ::testing::TestWithParam<Fall> {
     }
 
     // The state before: prepared once, undisturbed.
-    void Vorbereiten() {
+    void Vorbereiten(const Fall& fall) {
         TGemeinhort g(Posix, Zeit, Starter);
         if (g.PaktExistiert()) g.Starten();
-        GetParam().Vorbereiten(g, Zeit);
+        fall.Vorbereiten(g, Zeit);
         g.Freigeben();
         Basis = Dateien();
         Uhrzeit = Zeit.Jetzt();
     }
 
+    void NachJedemSchrittPruefen(const Fall& fall, Verlust verlust);
+
     TempVerzeichnis Verz;
     PosixDateisystem Posix{Verz.Pfad()};
-    StromausfallDateisystem Strom{Posix};
+    FluechtigesDateisystem Fluechtig{Posix};
+    StromausfallDateisystem Strom{Fluechtig};
     FesteUhr Zeit{DatumZeit{2006, 6, 19, 14, 5, 9}};
     MerkenderStarter Starter{Posix};
     Stand Basis;
     DatumZeit Uhrzeit;
 };
 
-TEST_P(AbsturzTest, NachJedemSchrittRepariertZuVorherOderNachher) {
-    Vorbereiten();
-    const Fall& fall = GetParam();
+class AbsturzTest : public AbsturzBasis, public ::testing::WithParamInterface<Fall> {};
+class StromverlustTest : public AbsturzBasis,
+                         public ::testing::WithParamInterface<std::tuple<Fall, Verlust>> {};
+
+void AbsturzBasis::NachJedemSchrittPruefen(const Fall& fall, Verlust verlust) {
+    Vorbereiten(fall);
 
     // The undisturbed run: the state after and the number of steps.
     Herstellen(Basis);
@@ -198,6 +208,7 @@ TEST_P(AbsturzTest, NachJedemSchrittRepariertZuVorherOderNachher) {
         {
             auto g = Starten();
             ASSERT_EQ(Dateien(), vorher) << "nach " << k << " Schritten";
+            Fluechtig.Festhalten();
             Strom.StromAus(k);
             std::string meldung;
             try {
@@ -207,6 +218,7 @@ TEST_P(AbsturzTest, NachJedemSchrittRepariertZuVorherOderNachher) {
             ASSERT_TRUE(Strom.Aus()) << "nach " << k << " Schritten";
             g.reset();
         }
+        Fluechtig.Stromausfall(verlust);
         // The next start: the lock's holder repairs before anything else.
         Strom.Normal();
         (void)Reparieren(Posix);
@@ -232,9 +244,17 @@ TEST_P(AbsturzTest, NachJedemSchrittRepariertZuVorherOderNachher) {
     EXPECT_GT(wieNachher, 0);
 }
 
+TEST_P(AbsturzTest, NachJedemSchrittRepariertZuVorherOderNachher) {
+    NachJedemSchrittPruefen(GetParam(), Verlust::Keiner);
+}
+
+TEST_P(StromverlustTest, NachJedemSchrittRepariertZuVorherOderNachher) {
+    NachJedemSchrittPruefen(std::get<0>(GetParam()), std::get<1>(GetParam()));
+}
+
 TEST_P(AbsturzTest, VolleFestplatteBeiJedemSchreibenLaesstAllesWieVorher) {
-    Vorbereiten();
     const Fall& fall = GetParam();
+    Vorbereiten(fall);
 
     Herstellen(Basis);
     Zeit.Setzen(Uhrzeit);
@@ -274,6 +294,16 @@ TEST_P(AbsturzTest, VolleFestplatteBeiJedemSchreibenLaesstAllesWieVorher) {
 
 INSTANTIATE_TEST_SUITE_P(JedeOperation, AbsturzTest, ::testing::ValuesIn(Faelle),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    JedeOperation, StromverlustTest,
+    ::testing::Combine(::testing::ValuesIn(Faelle),
+                       ::testing::Values(Verlust::Ungesichertes, Verlust::NurInhalte)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).Name) +
+               (std::get<1>(info.param) == Verlust::Ungesichertes ? "_Ungesichertes"
+                                                                  : "_NurInhalte");
+    });
 
 }  // namespace
 }  // namespace gem::test

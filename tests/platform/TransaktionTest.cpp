@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/FehlerDateisystem.h"
+#include "common/FluechtigesDateisystem.h"
 #include "common/TempVerzeichnis.h"
 #include "platform/Dateisystem.h"
 #include "platform/Sperre.h"
@@ -100,6 +101,30 @@ TEST_F(TransaktionTest, FehlerVorDemCommitpunktLaesstNichtsZurueck) {
     EXPECT_THAT(Posix.Auflisten("", ".*"), ElementsAre());
     EXPECT_EQ(Posix.Lesen("a.gem"), "alt");
     EXPECT_EQ(Posix.Lesen("j.buc"), "1\r\n");
+}
+
+// A commit whose second folder could not be flushed was reported as failed, but its record
+// had already reached the disk with the first folder: after a later power cut the record
+// came back and the next start carried the failed commit forward, in part.
+TEST_F(TransaktionTest, GescheiterterCommitKommtNachStromausfallNichtWieder) {
+    Posix.Ersetzen("a.gem", "alt");
+    Posix.VerzeichnisAnlegen("Unter");
+    Posix.Ersetzen("Unter/b.gem", "alt");
+    FluechtigesDateisystem fluechtig(Posix);
+    FehlerDateisystem fehler(fluechtig);
+    TransaktionsDateisystem tx(fehler);
+    fehler.FehlerBei("Sichern", "Unter");
+    {
+        Transaktion t(tx);
+        tx.Ersetzen("a.gem", "neu");
+        tx.Ersetzen("Unter/b.gem", "neu");
+        EXPECT_THROW(t.Festschreiben(), DateiFehler);
+    }
+    fluechtig.Stromausfall(FluechtigesDateisystem::Verlust::Ungesichertes);
+    (void)Reparieren(Posix);
+    EXPECT_EQ(Posix.Lesen("a.gem"), "alt");
+    EXPECT_EQ(Posix.Lesen("Unter/b.gem"), "alt");
+    EXPECT_FALSE(Posix.Existiert(CommitDatei));
 }
 
 TEST_F(TransaktionTest, ReparaturFuehrtEinenVollstaendigenCommitZuEnde) {
