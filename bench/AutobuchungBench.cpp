@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../tests/common/AufzeichnenderStarter.h"
 #include "../tests/common/TempVerzeichnis.h"
 #include "AutGenerator.h"
 #include "engine/Gemeinhort.h"
@@ -120,7 +121,7 @@ int EinLauf(int teilhaber, int monate, double anteil) {
     gem::TextdateiSchreiben(posix, "lauf.aut", skript);
     ZaehlendesDateisystem fs(posix);
     gem::FesteUhr uhr(gem::DatumZeit{2006, 6, 1, 12, 0, 0});
-    gem::AufzeichnenderStarter starter(fs);
+    gem::test::AufzeichnenderStarter starter(fs);
 
     const auto start = std::chrono::steady_clock::now();
     {

@@ -16,6 +16,7 @@
 #include "files/Kasse.h"
 #include "foundations/Geld.h"
 #include "foundations/RollMemIniFile.h"
+#include "common/AufzeichnenderStarter.h"
 #include "common/FehlerDateisystem.h"
 #include "platform/Dateisystem.h"
 #include "platform/Starter.h"
