@@ -123,7 +123,6 @@ class TGemeinhort {
     bool IstAngelegt() const;
     bool KasseOffen() const;
     std::string GetBuchungsmonat() const;
-    void SetBuchungsmonat(const std::string& monat);
     Geld GetBeitrag() const;
     Geld GetHonorarEingangsbuchung() const;
     Geld GetHonorarRechnungsbuchung() const;
@@ -132,8 +131,6 @@ class TGemeinhort {
     double GetIntSozialanteil() const;
     double GetExtSozialanteil() const;
     double GetDaempfung() const;
-    // Stores the internal share and the external share derived from it; on disk at once.
-    void SetIntSozialanteil(double anteil);
     // FehltGeld / FehltInt while no month is open.
     Geld GetKassenbestand() const;
     std::int32_t GetEingangsbuchungen() const;
@@ -145,7 +142,6 @@ class TGemeinhort {
     // opening, nothing written, so a status query leaves every file as it was. No month is
     // open afterwards when the cash file does not exist.
     void MonatAnsehen();
-    void MonatOeffnen(const std::string& monat, const DatumZeit& buchungsdatum);
 
     // --- Pact creation and contract amendments --------------------------------------------
     void PaktAnlegen(const std::string& programm, std::string& meldung, const DatumZeit& start,
@@ -172,14 +168,8 @@ class TGemeinhort {
                                      const std::string& tag);
     // False when no partner was held.
     bool TeilhaberSchliessen();
-    Geld TeilhaberEinzahlung(const std::string& datei, const std::string& monat);
-    // modus 0: all partners, 1: paid exactly the contribution, 2: paid less.
-    std::int32_t TeilhaberZaehlen(int modus);
     // Appends the partner names; the list is not emptied first.
     void TeilhaberListe(std::vector<std::string>& liste) const;
-    // Append one list line per partner (name, dots to column 40, the month's deposits).
-    void TeilhaberListeSchreiben(std::vector<std::string>& zeilen);
-    void TeilhaberListeOffen(std::vector<std::string>& zeilen);
     // Writes "TeilhaberListe.txt" whole: heading, empty line, the lines of all partners
     // (nurOffene false) or of the open ones, empty line. Returns the file name.
     std::string TeilhaberListeDateiSchreiben(bool nurOffene);
@@ -187,14 +177,10 @@ class TGemeinhort {
     // --- Deposits -------------------------------------------------------------------------
     void Einzahlung(const std::string& name, const std::string& monat, Geld betrag,
                     const DatumZeit& datum, std::string& meldung);
-    [[nodiscard]] bool KasseBucheEinzahlung(const std::string& monat, const std::string& name,
-                                            Geld betrag, const DatumZeit& datum);
 
     // --- Invoices -------------------------------------------------------------------------
     void Rechnung(const std::string& name, const std::string& monat, Geld betrag,
                   const DatumZeit& datum, std::string& meldung);
-    [[nodiscard]] bool KasseBucheRechnung(const std::string& monat, const std::string& name,
-                                          Geld betrag, const DatumZeit& datum);
 
     // --- Payouts --------------------------------------------------------------------------
     // False when the run could not be booked; then nothing was paid out.
@@ -206,11 +192,6 @@ class TGemeinhort {
     // a forced close is never refused.
     [[nodiscard]] bool Monatsabschluss(const std::string& monat, bool erzwingen,
                                        const DatumZeit& datum);
-
-    // --- Transfers list and archive batches -----------------------------------------------
-    void TransfersErzeugen(const std::string& monat, const DatumZeit& datum);
-    void TransfersAnzeigen();
-    void Sicherung(const std::string& monat);
 
     // --- Bank details and SEPA files --------------------------------------------------------
     // The fields of the pact's bank details, in the order the window shows them.
@@ -253,13 +234,37 @@ class TGemeinhort {
     // --- Auto-booking replay --------------------------------------------------------------
     // auswahl: 1 pact records, 2 deposits, 4 invoices, 16 month closes.
     void Autobuchung(const std::string& pfad, unsigned auswahl);
-    static void ZeileZerlegen(std::vector<std::string>& felder);
-    void SimulationSichern();
     // True only while a replay runs.
     bool IstAutomatik() const { return FAutomatik; }
 
   private:
-    // --- Steps of the month-end close, not operations of their own ------------------------
+    // Lets the tests reach the steps below on their own; defined with the tests.
+    friend struct GemeinhortTestzugang;
+
+    // --- Steps of operations, not operations of their own ---------------------------------
+    void SetBuchungsmonat(const std::string& monat);
+    // Stores the internal share and the external share derived from it; on disk at once.
+    void SetIntSozialanteil(double anteil);
+    void MonatOeffnen(const std::string& monat, const DatumZeit& buchungsdatum);
+    Geld TeilhaberEinzahlung(const std::string& datei, const std::string& monat);
+    // modus 0: all partners, 1: paid exactly the contribution, 2: paid less.
+    std::int32_t TeilhaberZaehlen(int modus);
+    // Append one list line per partner (name, dots to column 40, the month's deposits).
+    void TeilhaberListeSchreiben(std::vector<std::string>& zeilen);
+    void TeilhaberListeOffen(std::vector<std::string>& zeilen);
+    [[nodiscard]] bool KasseBucheEinzahlung(const std::string& monat, const std::string& name,
+                                            Geld betrag, const DatumZeit& datum);
+    [[nodiscard]] bool KasseBucheRechnung(const std::string& monat, const std::string& name,
+                                          Geld betrag, const DatumZeit& datum);
+    // The replay's field splitting and its "StoreSim" record.
+    static void ZeileZerlegen(std::vector<std::string>& felder);
+    void SimulationSichern();
+
+    // --- Steps of the month-end close -----------------------------------------------------
+    // The transfers list and the archive batches.
+    void TransfersErzeugen(const std::string& monat, const DatumZeit& datum);
+    void TransfersAnzeigen();
+    void Sicherung(const std::string& monat);
     void HonorareAbrechnen(const std::string& monat, const DatumZeit& datum);
     void SummenOffenFortschreiben(const std::string& monat);
     void Kapitalanteile(const std::string& monat);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GemeinhortTestzugang.h"
 #include "common/XmlDokument.h"
 #include "engine/Gemeinhort.h"
 #include "engine/MonatsFixture.h"
@@ -77,7 +78,7 @@ TEST_F(BankTest, UeberweisungenStimmenMitDerListeUeberein) {
           "[Auszahlungen]\r\n200606_1=5\r\n[Adresse]\r\nIBAN=FR14200410100505"
           "00013M02606");  // abroad without BIC
 
-    G().TransfersErzeugen("200606", DatumZeit::Datum(2006, 6, 30));
+    GemeinhortTestzugang::TransfersErzeugen(G(), "200606", DatumZeit::Datum(2006, 6, 30));
     EXPECT_THAT(ListenBetraege(),
                 ElementsAre("12.00", "120.00", "1234.56", "12345.68", "5.00", "100.00"));
     const XmlDokument x = Xml("Transfers200606.xml");
@@ -103,7 +104,7 @@ TEST_F(BankTest, UeberweisungenStimmenMitDerListeUeberein) {
 TEST_F(BankTest, OhneKontoDesPaktsKeineDateiUndEinHinweis) {
     Datei("T_Bert.gem", "[Auszahlungen]\r\n200606_1=10\r\n[Adresse]\r\nIBAN=" + IbanA);
     Datei("Transfers200606.xml", "alt");  // from an earlier close of the same month
-    G().TransfersErzeugen("200606", DatumZeit::Datum(2006, 6, 30));
+    GemeinhortTestzugang::TransfersErzeugen(G(), "200606", DatumZeit::Datum(2006, 6, 30));
     EXPECT_FALSE(Existiert("Transfers200606.xml"));
     EXPECT_FALSE(Existiert("A_Bankverbindung.gem"));
     EXPECT_THAT(G().GetBankHinweis(), HasSubstr("„Transfers200606.xml“ wurde nicht geschrieben"));
@@ -114,7 +115,7 @@ TEST_F(BankTest, OhneKontoDesPaktsKeineDateiUndEinHinweis) {
     // With the account and nothing to transfer there is nothing to say.
     PaktKonto();
     Datei("T_Bert.gem", "[Adresse]\r\nIBAN=" + IbanA);
-    G().TransfersErzeugen("200606", DatumZeit::Datum(2006, 6, 30));
+    GemeinhortTestzugang::TransfersErzeugen(G(), "200606", DatumZeit::Datum(2006, 6, 30));
     EXPECT_FALSE(Existiert("Transfers200606.xml"));
     EXPECT_EQ(G().GetBankHinweis(), "");
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/GemeinhortTestzugang.h"
 #include "engine/EngineFixture.h"
 
 namespace gem::test {
@@ -17,7 +18,7 @@ class AuszahlungTest : public EngineFixture {
     // 0.775; "Mueller_Hans" has paid 180.00 and handed in `rechnung`.
     void SetUp() override {
         StandardPakt();
-        G().SetIntSozialanteil(0.5);  // external 0.775
+        GemeinhortTestzugang::SetIntSozialanteil(G(), 0.5);  // external 0.775
         MonatAufschlagen("200607", 50000000);
         Einzahlen("Mueller_Hans");
     }

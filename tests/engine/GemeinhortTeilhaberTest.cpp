@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/GemeinhortTestzugang.h"
 #include "engine/EngineFixture.h"
 
 namespace gem::test {
@@ -89,10 +90,10 @@ TEST_F(TeilhaberTest, ZaehlenUndListenNachDemBeitragDesMonats) {
     Einzahlen("Anna", 1800000);
     Einzahlen("Bernd", 900000);
     Einzahlen("Carla", 2000000);
-    EXPECT_EQ(G().TeilhaberZaehlen(0), 3);
-    EXPECT_EQ(G().TeilhaberZaehlen(1), 1);
-    EXPECT_EQ(G().TeilhaberZaehlen(2), 1);
-    EXPECT_EQ(G().TeilhaberZaehlen(3), 0);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 0), 3);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 1), 1);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 2), 1);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 3), 0);
 
     std::vector<std::string> liste = {"schon da"};
     G().TeilhaberListe(liste);
@@ -115,13 +116,13 @@ TEST_F(TeilhaberTest, LangeUndUmlautnamenInDerListe) {
     TextdateiSchreiben(Posix, "T_" + lang + ".gem", {"[Einzahlungen]", "200606_1=12,5"});
     TextdateiSchreiben(Posix, "T_Jörg.gem", {"[Kopfdaten]"});
     std::vector<std::string> zeilen;
-    G().TeilhaberListeSchreiben(zeilen);
+    GemeinhortTestzugang::TeilhaberListeSchreiben(G(), zeilen);
     EXPECT_THAT(zeilen, ElementsAre("Jörg" + std::string(36, '.') + "0", lang + "12,5"));
 }
 
 TEST_F(TeilhaberTest, OhneTeilhaberNurDieKopfzeilen) {
-    EXPECT_EQ(G().TeilhaberZaehlen(0), 0);
-    EXPECT_EQ(G().TeilhaberZaehlen(2), 0);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 0), 0);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 2), 0);
     G().TeilhaberListeDateiSchreiben(false);
     EXPECT_THAT(Zeilen("TeilhaberListe.txt"),
                 ElementsAre("Liste aller Teilhaber / Beitrag. Datum: 19.06.2006", "", ""));
@@ -133,7 +134,7 @@ TEST_F(TeilhaberTest, NichtSchreibbareTeilhaberdateiBeendetDenDurchlaufOhneOffen
     auto inhalt = *Posix.Lesen("T_Anna.gem");
     Posix.Ersetzen("T_Anna.gem", "; von Hand\r\n" + inhalt);
     Fs.FehlerBei("Ersetzen", "T_Anna.gem");
-    EXPECT_THROW(G().TeilhaberZaehlen(1), DateiFehler);
+    EXPECT_THROW(GemeinhortTestzugang::TeilhaberZaehlen(G(), 1), DateiFehler);
     Fs.KeineFehler();
     EXPECT_FALSE(G().TeilhaberSchliessen());
 }
