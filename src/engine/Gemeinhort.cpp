@@ -48,7 +48,9 @@ int Zeichenzahl(const std::string& utf8) {
 }
 
 TeilhaberWache::TeilhaberWache(TGemeinhort& g, const std::string& datei) : FG(g) {
-    Loslassen(FG);
+    // A partner still held by the address page is closed as the page would close him: his
+    // file with his address journal lines, in the operation's commit when one is open.
+    FG.TeilhaberSchliessen();
     if (FG.FVorratAktiv) {
         auto it = FG.FVorrat.find(datei);
         if (it != FG.FVorrat.end()) {
@@ -192,6 +194,11 @@ TGemeinhort::~TGemeinhort() {
     // them again here could bring back a cash file that a discard has moved away.
     if (FDaten) FDaten->Verwerfen();
     if (FKasse) FKasse->Verwerfen();
+}
+
+Dateisystem& TGemeinhort::Probelauf() {
+    FTx->Beginnen();
+    return FFs;
 }
 
 void TGemeinhort::Freigeben() {

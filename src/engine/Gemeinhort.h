@@ -116,6 +116,14 @@ class TGemeinhort {
     // master file and the cash file are not written back. Afterwards only destruction.
     void Freigeben();
 
+    // A trial run, for a preview: from here until the engine is destroyed nothing it does
+    // reaches the disk. Every operation commits into one transaction that is never
+    // committed and is dropped with the engine, so what an operation leaves to run after
+    // its commit never runs. Returns the files as the engine now sees them, its changes
+    // included, to read the outcome from. Called before Starten; the launcher is the
+    // caller's, so a preview hands in one that starts nothing.
+    Dateisystem& Probelauf();
+
     void SetFortschritt(Fortschritt* fortschritt) { FFortschritt = fortschritt; }
 
     // --- Status queries -------------------------------------------------------------------

@@ -68,7 +68,8 @@ int Zeichenzahl(const std::string& utf8);
 // error instead, the destructor still releases it (write-back attempted, its own failure
 // swallowed so the first error is the one reported). Either way FTeilhaber is empty
 // afterwards, so no later call can reach a released object. A partner file still held from
-// TeilhaberOeffnen is released first, so its address changes are not lost.
+// TeilhaberOeffnen is closed first (TeilhaberSchliessen), so its address changes and their
+// journal lines are not lost and go to the disk together.
 class TeilhaberWache {
   public:
     TeilhaberWache(TGemeinhort& g, const std::string& datei);

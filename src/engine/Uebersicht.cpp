@@ -13,7 +13,8 @@
 #include "foundations/GemKonst.h"
 #include "platform/Codec.h"
 #include "platform/TextFormen.h"
-#include "platform/Ueberlagerung.h"
+#include "platform/Lesesicht.h"
+#include "platform/Transaktion.h"
 
 namespace gem {
 
@@ -27,10 +28,23 @@ class StillerStarter : public Starter {
     void BatchAusfuehren(const std::string&) override {}
 };
 
-// A document of the overlay, read and then dropped without write-back.
+// What a query reads through: the working directory behind a transaction that is opened
+// and never committed, over a view that refuses every write. Whatever a file class writes
+// stays in memory and is dropped with the query.
+class Sicht {
+  public:
+    explicit Sicht(const Dateisystem& fs) : FLesen(fs), FTx(FLesen) { FTx.Beginnen(); }
+    Dateisystem& Fs() { return FTx; }
+
+  private:
+    Lesesicht FLesen;
+    TransaktionsDateisystem FTx;
+};
+
+// A document read and then dropped without write-back.
 template <class T>
 struct Lesedokument {
-    Lesedokument(Ueberlagerung& fs, const std::string& datei) : Dok(fs, datei) {}
+    Lesedokument(Dateisystem& fs, const std::string& datei) : Dok(fs, datei) {}
     ~Lesedokument() { Dok.Verwerfen(); }
     T* operator->() { return &Dok; }
     T Dok;
@@ -73,7 +87,7 @@ TeilhaberStand StandLesen(const TTeilhaber& t, const std::string& datei, const s
     return s;
 }
 
-std::vector<TeilhaberStand> AlleTeilhaber(Ueberlagerung& fs, const std::string& monat,
+std::vector<TeilhaberStand> AlleTeilhaber(Dateisystem& fs, const std::string& monat,
                                           Geld beitrag) {
     std::vector<TeilhaberStand> aus;
     for (const std::string& datei : TeilhaberDateien(fs)) {
@@ -134,13 +148,15 @@ bool TUebersicht::PaktExistiert() const {
 
 std::string TUebersicht::Buchungsmonat() const {
     if (!PaktExistiert()) return "";
-    Ueberlagerung fs(FFs);
+    Sicht sicht(FFs);
+    Dateisystem& fs = sicht.Fs();
     Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
     return d->GetBuchungsmonat();
 }
 
 std::vector<TeilhaberStand> TUebersicht::Teilhaber() const {
-    Ueberlagerung fs(FFs);
+    Sicht sicht(FFs);
+    Dateisystem& fs = sicht.Fs();
     Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
     const std::string monat = PaktExistiert() ? d->GetBuchungsmonat() : "";
     return AlleTeilhaber(fs, monat, d->GetBeitrag());
@@ -149,7 +165,8 @@ std::vector<TeilhaberStand> TUebersicht::Teilhaber() const {
 MonatsStand TUebersicht::Monat() const {
     MonatsStand m;
     if (!PaktExistiert()) return m;
-    Ueberlagerung fs(FFs);
+    Sicht sicht(FFs);
+    Dateisystem& fs = sicht.Fs();
     {
         Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
         m.Monat = d->GetBuchungsmonat();
@@ -183,7 +200,8 @@ MonatsStand TUebersicht::Monat() const {
 
 std::optional<Kontoauszug> TUebersicht::Konto(const std::string& name) const {
     if (!IstSichererName(name)) return std::nullopt;
-    Ueberlagerung fs(FFs);
+    Sicht sicht(FFs);
+    Dateisystem& fs = sicht.Fs();
     std::string datei = TeilhaberDateiSuchen(fs, name);
     if (!fs.Existiert(datei)) {
         // A partner who has left: his file now begins with "X".
@@ -245,9 +263,10 @@ std::optional<Kontoauszug> TUebersicht::Konto(const std::string& name) const {
 AbschlussVorschau TUebersicht::Vorschau(const DatumZeit& datum) const {
     if (!PaktExistiert())
         throw DateiFehler("Im Arbeitsverzeichnis ist kein Pakt angelegt.");
-    Ueberlagerung fs(FFs);
+    Lesesicht lesen(FFs);
     StillerStarter starter;
-    TGemeinhort g(fs, FUhr, starter);
+    TGemeinhort g(lesen, FUhr, starter);
+    Dateisystem& fs = g.Probelauf();
     g.Starten();
     if (!g.KasseOffen()) throw DateiFehler("Die Kasse ist nicht offen.");
 
@@ -264,7 +283,8 @@ AbschlussVorschau TUebersicht::Vorschau(const DatumZeit& datum) const {
     }
     const std::vector<TeilhaberStand> vorher = AlleTeilhaber(fs, v.Monat, g.GetBeitrag());
 
-    // The close itself, forced as after the second question; nothing of it leaves `fs`.
+    // The close itself, forced as after the second question; it commits into the trial
+    // run's transaction, which is dropped with `g`.
     (void)g.Monatsabschluss(v.Monat, true, datum);  // forced: never refused
 
     v.IntSozialanteilNachher = g.GetIntSozialanteil();

@@ -2,11 +2,12 @@
 // the open month's bookings, one partner's history month by month, and what closing the
 // open month now would do.
 //
-// Every query only reads: the file classes work on an overlay of the working directory
-// (Ueberlagerung) that keeps any write in memory, so no file is written and no journal line
-// is appended, whatever a query calls. The close preview runs the engine's own month-end
-// close on such an overlay, with a launcher that starts nothing, and reads the outcome from
-// it: it is what the close writes because it is the close.
+// Every query only reads: the file classes work behind a transaction that is never
+// committed, over a view of the working directory that refuses every write, so no file is
+// written and no journal line is appended, whatever a query calls. The close preview runs
+// the engine's own month-end close as a trial run (TGemeinhort::Probelauf) on that view,
+// with a launcher that starts nothing, and reads the outcome from the uncommitted
+// transaction: it is what the close writes because it is the close.
 #pragma once
 
 #include <cstdint>

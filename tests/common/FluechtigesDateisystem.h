@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,11 @@ class FluechtigesDateisystem : public Dateisystem {
         // bytes not flushed are lost.
         NurInhalte,
     };
+    friend void PrintTo(Verlust v, std::ostream* os) {
+        *os << (v == Verlust::Keiner ? "Keiner"
+                : v == Verlust::Ungesichertes ? "Ungesichertes"
+                                              : "NurInhalte");
+    }
 
     explicit FluechtigesDateisystem(Dateisystem& innen)
         : FInnen(innen), FBasis(innen.Arbeitsverzeichnis()) {

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/GemeinhortTestzugang.h"
 #include "engine/EngineFixture.h"
+#include "platform/Transaktion.h"
 
 namespace gem::test {
 namespace {
@@ -61,6 +63,49 @@ TEST_F(TeilhaberTest, NamenInAndererSchreibweiseFindenDieVorhandeneDatei) {
     EXPECT_TRUE(G().TeilhaberOeffnen("mueller hans"));
     EXPECT_TRUE(G().TeilhaberSchliessen());
     EXPECT_FALSE(Existiert("T_mueller_hans.gem"));
+}
+
+// A booking of the partner whose address page was still open wrote his file but left his
+// address journal lines queued for whichever partner was closed next.
+TEST_F(TeilhaberTest, BuchungDesOffenenTeilhabersNimmtSeineAdresszeilenInIhrenCommit) {
+    Einzahlen("Anna", 900000);
+    const std::string zeile = "T_Anna.gem:Adresse,Stadt,Bonn,20060619";
+    auto zeilen = [&] {
+        const auto j = Journal("200606");
+        return std::count(j.begin(), j.end(), zeile);
+    };
+
+    // The booking fails at its commit: file and line both stay out.
+    ASSERT_TRUE(G().TeilhaberOeffnen("Anna"));
+    ASSERT_TRUE(G().SetAdressfeld("Stadt", "Bonn", "20060619"));
+    Fs.FehlerBei("Ersetzen", "A_Kassendaten*.gem");
+    std::string m;
+    G().Einzahlung("Anna", G().GetBuchungsmonat(), 900000, Zeit.Heute(), m);
+    Fs.KeineFehler();
+    EXPECT_NE(m, "");
+    EXPECT_EQ(Wert("T_Anna.gem", "Adresse", "Stadt"), "<fehlt>");
+    EXPECT_EQ(zeilen(), 0);
+    EXPECT_FALSE(G().TeilhaberSchliessen());
+
+    // It succeeds: the address, its line and the booking reach the disk in one commit.
+    ASSERT_TRUE(G().TeilhaberOeffnen("Anna"));
+    ASSERT_TRUE(G().SetAdressfeld("Stadt", "Bonn", "20060619"));
+    int commits = 0;
+    Fs.FehlerWenn([&](const std::string& op, const std::string& name) {
+        if (op == "Ersetzen" && name == CommitDatei) ++commits;
+        return false;
+    });
+    Einzahlen("Anna", 900000);
+    Fs.KeineFehler();
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(Wert("T_Anna.gem", "Adresse", "Stadt"), "Bonn");
+    EXPECT_EQ(Wert("T_Anna.gem", "Einzahlungen", "200606_2"), "90");
+    EXPECT_EQ(zeilen(), 1);
+    EXPECT_FALSE(G().TeilhaberSchliessen());
+    // The next partner closed takes no line of Anna's along.
+    ASSERT_TRUE(G().TeilhaberOeffnen("Berta"));
+    EXPECT_TRUE(G().TeilhaberSchliessen());
+    EXPECT_EQ(zeilen(), 1);
 }
 
 TEST_F(TeilhaberTest, AdressfeldMitNichtSpeicherbaremTextWirdVorherAbgewiesen) {

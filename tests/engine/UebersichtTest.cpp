@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -185,6 +188,31 @@ TEST_F(UebersichtTest, VorschauIstWasDerAbschlussSchreibt) {
 
     ASSERT_FALSE(G().Monatsabschluss("200607", true, Zeit.Heute()));
     WieAbgeschlossen(v);
+}
+
+// The preview runs the real close, which writes temporary files, a commit record, journal
+// lines, batch files and a backup folder: none of them, not even for a moment, may reach
+// the working directory. Every entry below it, its bytes and its time of change (which a
+// file made and removed again would move on) stay as they were.
+TEST_F(UebersichtTest, VorschauLaesstDasVerzeichnisBytegenauUnberuehrt) {
+    KleinerPakt();
+    Tag(2006, 7, 31);
+    Neustart();
+    auto verzeichnis = [&] {
+        namespace fs = std::filesystem;
+        std::map<std::string, std::pair<std::string, fs::file_time_type>> stand;
+        const fs::path basis(Verz.Pfad());
+        stand["."] = {"", fs::last_write_time(basis)};
+        for (const auto& e : fs::recursive_directory_iterator(basis)) {
+            const std::string name = fs::relative(e.path(), basis).string();
+            stand[name] = {e.is_directory() ? "<Ordner>" : *Posix.Lesen(name),
+                           fs::last_write_time(e.path())};
+        }
+        return stand;
+    };
+    const auto vorher = verzeichnis();
+    EXPECT_EQ(U().Vorschau(Zeit.Heute()).Monat, "200607");
+    EXPECT_EQ(verzeichnis(), vorher);
 }
 
 TEST_F(UebersichtTest, VorschauOhneOffenenMonat) {
