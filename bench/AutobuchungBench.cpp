@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "../tests/common/AufzeichnenderStarter.h"
 #include "../tests/common/TempVerzeichnis.h"
 #include "AutGenerator.h"
 #include "engine/Gemeinhort.h"
@@ -206,7 +207,7 @@ int EinLauf(int teilhaber, int monate, double anteil, bool vergleich) {
     gem::TextdateiSchreiben(posix, "lauf.aut", skript);
     ZaehlendesDateisystem fs(posix);
     gem::FesteUhr uhr(gem::DatumZeit{2006, 6, 1, 12, 0, 0});
-    gem::AufzeichnenderStarter starter(fs);
+    gem::test::AufzeichnenderStarter starter(fs);
     std::vector<Schreibgruppe> gruppen;
     if (vergleich) fs.Aufnahme = &gruppen;
 

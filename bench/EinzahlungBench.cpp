@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "../tests/common/AufzeichnenderStarter.h"
 #include "../tests/common/TempVerzeichnis.h"
 #include "AutGenerator.h"
 #include "engine/Gemeinhort.h"
 #include "platform/Dateisystem.h"
-#include "platform/Starter.h"
 #include "platform/Uhr.h"
 
 int main(int argc, char** argv) {
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     gem::test::TempVerzeichnis tmp;
     gem::PosixDateisystem fs(tmp.Pfad());
     gem::FesteUhr uhr(gem::DatumZeit{2006, 6, 1, 12, 0, 0});
-    gem::AufzeichnenderStarter starter(fs);
+    gem::test::AufzeichnenderStarter starter(fs);
     {
         gem::bench::AutParameter p;
         p.Teilhaber = teilhaber;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/common/AufzeichnenderStarter.h"
 #include "../tests/common/TempVerzeichnis.h"
 #include "AutGenerator.h"
 #include "cli/Kommandozeile.h"
@@ -38,7 +39,7 @@ void PaktAufbauen(const std::string& ordner, int teilhaber, int monate) {
     gem::PosixDateisystem fs(ordner);
     gem::TextdateiSchreiben(fs, "aufbau.aut", skript);
     gem::FesteUhr uhr(gem::DatumZeit{2006, 6, 1, 12, 0, 0});
-    gem::AufzeichnenderStarter starter(fs);
+    gem::test::AufzeichnenderStarter starter(fs);
     gem::TGemeinhort engine(fs, uhr, starter);
     engine.Autobuchung(ordner + "/aufbau.aut", 31);
     engine.Freigeben();

@@ -30,7 +30,8 @@ int Zeichen(const std::string& text) {
 Geld BetragLesen(const std::string& text) {
     const auto betrag = LiesBetrag(text);
     if (!betrag)
-        throw AufrufFehler("„" + text + "“ ist kein gültiger Betrag (Beispiele: 180, 12,50, 1.234,50).");
+        throw AufrufFehler("„" + text +
+                           "“ ist kein gültiger Betrag (Beispiele: 180, 12,50, 1.234,50).");
     return *betrag;
 }
 
@@ -84,7 +85,8 @@ int Einzahlen(Kontext& k) {
     if (k.Argumente.size() > 1) betrag = BetragLesen(k.Argumente[1]);
     Buchhaltung b(k);
     if (Zeichen(name) < MindestLaengeName)
-        throw Abgelehnt("Buchung war nicht möglich: Der Teilhabername braucht mindestens 4 Zeichen.");
+        throw Abgelehnt(
+            "Buchung war nicht möglich: Der Teilhabername braucht mindestens 4 Zeichen.");
     KasseVerlangen(b);
     if (!b->TeilhaberExistiert(name) && !k.Hat("--neu"))
         throw Abgelehnt("Buchung war nicht möglich: Einen Teilhaber „" + name +
@@ -163,7 +165,7 @@ int Abschluss(Kontext& k) {
                 "Es haben noch nicht alle Teilhaber eingezahlt; der Monat bleibt offen. Mit "
                 "--trotzdem wird er dennoch abgeschlossen.");
         }
-        b->Monatsabschluss(b->GetBuchungsmonat(), true, k.Zeit.Heute());
+        (void)b->Monatsabschluss(b->GetBuchungsmonat(), true, k.Zeit.Heute());  // forced
     }
     const std::string neu = b->GetBuchungsmonat();
     b.Schliessen();

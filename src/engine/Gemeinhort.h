@@ -131,7 +131,6 @@ class TGemeinhort {
     bool IstAngelegt() const;
     bool KasseOffen() const;
     std::string GetBuchungsmonat() const;
-    void SetBuchungsmonat(const std::string& monat);
     Geld GetBeitrag() const;
     Geld GetHonorarEingangsbuchung() const;
     Geld GetHonorarRechnungsbuchung() const;
@@ -140,8 +139,6 @@ class TGemeinhort {
     double GetIntSozialanteil() const;
     double GetExtSozialanteil() const;
     double GetDaempfung() const;
-    // Stores the internal share and the external share derived from it; on disk at once.
-    void SetIntSozialanteil(double anteil);
     // FehltGeld / FehltInt while no month is open.
     Geld GetKassenbestand() const;
     std::int32_t GetEingangsbuchungen() const;
@@ -153,15 +150,15 @@ class TGemeinhort {
     // opening, nothing written, so a status query leaves every file as it was. No month is
     // open afterwards when the cash file does not exist.
     void MonatAnsehen();
-    void MonatOeffnen(const std::string& monat, const DatumZeit& buchungsdatum);
 
     // --- Pact creation and contract amendments --------------------------------------------
     void PaktAnlegen(const std::string& programm, std::string& meldung, const DatumZeit& start,
                      Geld beitrag, Geld honorarEingang, Geld honorarRechnung,
                      double intSozialanteil, double daempfung, Geld grundsicherung,
                      Geld limitVirtSumme);
-    // daempfung: money-typed fraction (× 10000, already rounded by the caller).
-    bool VertragErgaenzen(const std::string& programm, const DatumZeit& datum, Geld beitrag,
+    // daempfung: money-typed fraction (× 10000, already rounded by the caller). Throws
+    // DateiFehler when the master file cannot take the amendment; nothing changes then.
+    void VertragErgaenzen(const std::string& programm, const DatumZeit& datum, Geld beitrag,
                           Geld honorarEingang, Geld honorarRechnung, Geld daempfung,
                           Geld grundsicherung, Geld limitVirtSumme);
     std::vector<std::string> AnwaltFelder() const;
@@ -172,19 +169,15 @@ class TGemeinhort {
     bool TeilhaberExistiert(const std::string& name) const;
     // Opens (creating when new) the partner file of the normalised name until
     // TeilhaberSchliessen. False only for a name that cannot name a file.
-    bool TeilhaberOeffnen(const std::string& name);
+    [[nodiscard]] bool TeilhaberOeffnen(const std::string& name);
     std::vector<std::string> GetAdresse() const;
     std::string GetAdressfeld(const std::string& feld) const;
-    bool SetAdressfeld(const std::string& feld, const std::string& wert, const std::string& tag);
+    [[nodiscard]] bool SetAdressfeld(const std::string& feld, const std::string& wert,
+                                     const std::string& tag);
+    // False when no partner was held.
     bool TeilhaberSchliessen();
-    Geld TeilhaberEinzahlung(const std::string& datei, const std::string& monat);
-    // modus 0: all partners, 1: paid exactly the contribution, 2: paid less.
-    std::int32_t TeilhaberZaehlen(int modus);
     // Appends the partner names; the list is not emptied first.
     void TeilhaberListe(std::vector<std::string>& liste) const;
-    // Append one list line per partner (name, dots to column 40, the month's deposits).
-    void TeilhaberListeSchreiben(std::vector<std::string>& zeilen);
-    void TeilhaberListeOffen(std::vector<std::string>& zeilen);
     // Writes "TeilhaberListe.txt" whole: heading, empty line, the lines of all partners
     // (nurOffene false) or of the open ones, empty line. Returns the file name.
     std::string TeilhaberListeDateiSchreiben(bool nurOffene);
@@ -192,28 +185,21 @@ class TGemeinhort {
     // --- Deposits -------------------------------------------------------------------------
     void Einzahlung(const std::string& name, const std::string& monat, Geld betrag,
                     const DatumZeit& datum, std::string& meldung);
-    bool KasseBucheEinzahlung(const std::string& monat, const std::string& name, Geld betrag,
-                              const DatumZeit& datum);
 
     // --- Invoices -------------------------------------------------------------------------
     void Rechnung(const std::string& name, const std::string& monat, Geld betrag,
                   const DatumZeit& datum, std::string& meldung);
-    bool KasseBucheRechnung(const std::string& monat, const std::string& name, Geld betrag,
-                            const DatumZeit& datum);
 
     // --- Payouts --------------------------------------------------------------------------
     // False when the run could not be booked; then nothing was paid out.
-    bool Auszahlungen(const std::string& monat);
-    bool BuchungenVerwerfen(const std::string& monat, Buchungsarten arten);
+    [[nodiscard]] bool Auszahlungen(const std::string& monat);
+    void BuchungenVerwerfen(const std::string& monat, Buchungsarten arten);
 
     // --- Month-end close ------------------------------------------------------------------
-    // True when it refused because partners have not paid in full and erzwingen is false.
-    bool Monatsabschluss(const std::string& monat, bool erzwingen, const DatumZeit& datum);
-
-    // --- Transfers list and archive batches -----------------------------------------------
-    void TransfersErzeugen(const std::string& monat, const DatumZeit& datum);
-    void TransfersAnzeigen();
-    void Sicherung(const std::string& monat);
+    // True when it refused because partners have not paid in full and erzwingen is false;
+    // a forced close is never refused.
+    [[nodiscard]] bool Monatsabschluss(const std::string& monat, bool erzwingen,
+                                       const DatumZeit& datum);
 
     // --- Bank details and SEPA files --------------------------------------------------------
     // The fields of the pact's bank details, in the order the window shows them.
@@ -251,21 +237,45 @@ class TGemeinhort {
     std::optional<Geld> Austrittsguthaben(const std::string& name);
 
     // --- Discarding the last month --------------------------------------------------------
-    bool MonatVerwerfen(const std::string& monat);
+    [[nodiscard]] bool MonatVerwerfen(const std::string& monat);
 
     // --- Auto-booking replay --------------------------------------------------------------
     // auswahl: 1 pact records, 2 deposits, 4 invoices, 16 month closes.
     void Autobuchung(const std::string& pfad, unsigned auswahl);
-    static void ZeileZerlegen(std::vector<std::string>& felder);
-    void SimulationSichern();
     // True only while a replay runs.
     bool IstAutomatik() const { return FAutomatik; }
 
   private:
-    // --- Steps of the month-end close, not operations of their own ------------------------
+    // Lets the tests reach the steps below on their own; defined with the tests.
+    friend struct GemeinhortTestzugang;
+
+    // --- Steps of operations, not operations of their own ---------------------------------
+    void SetBuchungsmonat(const std::string& monat);
+    // Stores the internal share and the external share derived from it; on disk at once.
+    void SetIntSozialanteil(double anteil);
+    void MonatOeffnen(const std::string& monat, const DatumZeit& buchungsdatum);
+    Geld TeilhaberEinzahlung(const std::string& datei, const std::string& monat);
+    // modus 0: all partners, 1: paid exactly the contribution, 2: paid less.
+    std::int32_t TeilhaberZaehlen(int modus);
+    // Append one list line per partner (name, dots to column 40, the month's deposits).
+    void TeilhaberListeSchreiben(std::vector<std::string>& zeilen);
+    void TeilhaberListeOffen(std::vector<std::string>& zeilen);
+    [[nodiscard]] bool KasseBucheEinzahlung(const std::string& monat, const std::string& name,
+                                            Geld betrag, const DatumZeit& datum);
+    [[nodiscard]] bool KasseBucheRechnung(const std::string& monat, const std::string& name,
+                                          Geld betrag, const DatumZeit& datum);
+    // The replay's field splitting and its "StoreSim" record.
+    static void ZeileZerlegen(std::vector<std::string>& felder);
+    void SimulationSichern();
+
+    // --- Steps of the month-end close -----------------------------------------------------
+    // The transfers list and the archive batches.
+    void TransfersErzeugen(const std::string& monat, const DatumZeit& datum);
+    void TransfersAnzeigen();
+    void Sicherung(const std::string& monat);
     void HonorareAbrechnen(const std::string& monat, const DatumZeit& datum);
-    bool SummenOffenFortschreiben(const std::string& monat);
-    bool Kapitalanteile(const std::string& monat);
+    void SummenOffenFortschreiben(const std::string& monat);
+    void Kapitalanteile(const std::string& monat);
     void SozialanteilNeuBerechnen(const std::string& monat);
     // Block writers of the transfers list; each appends its lines.
     void TransferHonorare(std::vector<std::string>& zeilen, const std::string& monat);
@@ -276,7 +286,8 @@ class TGemeinhort {
     // Also lists the partners who left in `monat` (files "X_*.gem"), whose files are
     // renamed at the exit and so no longer match the active-partner pattern.
     void TransferAustritte(std::vector<std::string>& zeilen, const std::string& monat);
-    bool DateiUmbenennen(const std::string& alt, const std::string& neu);
+    // Throws DateiFehler when the rename fails.
+    void DateiUmbenennen(const std::string& alt, const std::string& neu);
 
     // Holds FTeilhaber for one operation and releases it (written back) when the operation
     // ends, also by an error; see Gemeinhort_internal.h.

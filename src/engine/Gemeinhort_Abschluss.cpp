@@ -82,8 +82,9 @@ bool TGemeinhort::Monatsabschluss(const std::string& monat, bool erzwingen,
             }
             MonatOeffnen(folgemonat, FUhr.Heute());
             if (!FKasse)
-                throw DateiFehler("Der Monat „" + folgemonat + "“ konnte nicht eröffnet werden, weil „" +
-                                  HauptDatei + "“ fehlt.");
+                throw DateiFehler("Der Monat „" + folgemonat +
+                                  "“ konnte nicht eröffnet werden, weil „" + HauptDatei +
+                                  "“ fehlt.");
             FKasse->SetSummeVormonat(bestand);
             FKasse->SetSumme(bestand);
             FKasse->UpdateFile();
@@ -94,9 +95,9 @@ bool TGemeinhort::Monatsabschluss(const std::string& monat, bool erzwingen,
     } catch (const NachCommitFehler&) {
         throw;
     } catch (const std::exception& e) {
-        throw std::runtime_error("Der Monatsabschluss " + monat + " ist fehlgeschlagen: " +
-                                 e.what() + " Alle Dateien sind wie vor dem Abschluss, der Monat " +
-                                 monat + " ist weiter offen.");
+        throw std::runtime_error(
+            "Der Monatsabschluss " + monat + " ist fehlgeschlagen: " + e.what() +
+            " Alle Dateien sind wie vor dem Abschluss, der Monat " + monat + " ist weiter offen.");
     }
     return false;
 }
@@ -107,22 +108,24 @@ void TGemeinhort::HonorareAbrechnen(const std::string& monat, const DatumZeit& d
                             FDaten->GetHonorarEingangsbuchung();
     const Geld ausRechnungen = static_cast<Geld>(FKasse->GetRechnungsbuchungen(monat)) *
                                FDaten->GetHonorarRechnungsbuchung();
-    anwalt.HonorarBuchen(monat, datum, ausEingang, ausRechnungen);
-    FKasse->BucheHonorar(datum, ausEingang, ausRechnungen);
+    if (!anwalt.HonorarBuchen(monat, datum, ausEingang, ausRechnungen))
+        throw DateiFehler("Die Honorare konnten nicht in „" + AnwaltDatei + "“ gebucht werden.");
+    if (!FKasse->BucheHonorar(datum, ausEingang, ausRechnungen))
+        throw DateiFehler("Die Honorare konnten nicht in „" + FKasse->FileName() +
+                          "“ gebucht werden.");
     anwalt.Freigeben();
 }
 
-bool TGemeinhort::SummenOffenFortschreiben(const std::string& monat) {
+void TGemeinhort::SummenOffenFortschreiben(const std::string& monat) {
     const Geld beitrag = FDaten->GetBeitrag();
     for (const std::string& datei : TeilhaberDateien(FFs)) {
         TeilhaberWache t(*this, datei);
         t->SummeOffenFortschreiben(monat, beitrag);
         t.Freigeben();
     }
-    return true;
 }
 
-bool TGemeinhort::Kapitalanteile(const std::string& monat) {
+void TGemeinhort::Kapitalanteile(const std::string& monat) {
     const Geld untergrenze = FDaten->GetLimitVirtSumme();
     const std::vector<std::string> dateien = TeilhaberDateien(FFs);
     Geld gesamt = 0;
@@ -140,7 +143,6 @@ bool TGemeinhort::Kapitalanteile(const std::string& monat) {
         t->SetKapitalanteil(monat, Bestandsanteil(anteil, bestand, gesamt));
         t.Freigeben();
     }
-    return bestand == gesamt;
 }
 
 }  // namespace gem

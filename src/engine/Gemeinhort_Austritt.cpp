@@ -11,34 +11,11 @@
 #include "engine/Gemeinhort.h"
 #include "engine/Gemeinhort_internal.h"
 #include "files/Kasse.h"
-#include "foundations/Cent.h"
 #include "files/Teilhaber.h"
+#include "foundations/Cent.h"
 #include "foundations/GemKonst.h"
 
 namespace gem {
-
-namespace {
-
-bool IstMonatsschluessel(const std::string& text) {
-    if (text.size() != 6) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-// Key of the latest capital share up to and including `monat`; empty when there is none.
-// Shares of later months can be left over from months that were closed and then
-// discarded; they do not count.
-std::string LetzterKapitalanteil(const TTeilhaber& t, const std::string& monat) {
-    std::vector<std::string> monate;
-    t.ReadSection("Kapitalanteil", monate);
-    std::string bester;
-    for (const std::string& m : monate)
-        if (IstMonatsschluessel(m) && m <= monat && m > bester) bester = m;
-    return bester;
-}
-
-}  // namespace
 
 void TGemeinhort::Austritt(const std::string& name) {
     if (!IstSichererName(name)) return;
@@ -62,11 +39,8 @@ void TGemeinhort::Austritt(const std::string& name) {
         Vorgang v(*this);
         {
             TeilhaberWache t(*this, datei);
-            t->Austreten(monat);
-            const std::string schluessel = LetzterKapitalanteil(*t, monat);
-            if (!schluessel.empty())
-                t->WriteFloat("Kopfdaten", "Auszahlung",
-                              t->ReadFloat("Kapitalanteil", schluessel, 0.0));
+            if (!t->Austreten(monat))
+                throw DateiFehler("Der Austritt konnte nicht in „" + datei + "“ vermerkt werden.");
             t.Freigeben();
         }
         if (betrag > 0 &&
@@ -88,13 +62,14 @@ std::optional<Geld> TGemeinhort::Austrittsguthaben(const std::string& name) {
     const std::string datei = TeilhaberDateiSuchen(FFs, name);
     if (!FFs.Existiert(datei)) return std::nullopt;
     TTeilhaber t(FFs, datei);
-    const std::string schluessel = LetzterKapitalanteil(t, GetBuchungsmonat());
-    const double anteil = t.ReadFloat("Kapitalanteil", schluessel, 0.0);
+    const std::optional<TTeilhaber::Kapitalanteilseintrag> letzter =
+        t.LetzterKapitalanteil(GetBuchungsmonat());
     t.Verwerfen();
-    if (schluessel.empty()) return 0;
+    if (!letzter) return 0;
+    const double anteil = letzter->Wert;
     if (!IstGueltigerWert(anteil))
         throw BeschaedigtFehler("Die Datei „" + datei + "“ ist beschädigt: der Wert „" +
-                                schluessel +
+                                letzter->Monat +
                                 "“ im Abschnitt „Kapitalanteil“ ist kein möglicher Betrag. Der "
                                 "Austritt von „" +
                                 name + "“ wurde nicht gebucht.");
@@ -103,11 +78,10 @@ std::optional<Geld> TGemeinhort::Austrittsguthaben(const std::string& name) {
     return CentAusGeld(GeldAusEuro(static_cast<long double>(anteil))) * 100;
 }
 
-bool TGemeinhort::DateiUmbenennen(const std::string& alt, const std::string& neu) {
+void TGemeinhort::DateiUmbenennen(const std::string& alt, const std::string& neu) {
     if (!FFs.Umbenennen(alt, neu))
         throw DateiFehler("Die Datei „" + alt + "“ konnte nicht in „" + neu +
                           "“ umbenannt werden.");
-    return true;
 }
 
 }  // namespace gem

@@ -60,7 +60,7 @@ void TGemeinhort::AuszahlungenBuchen(const std::string& monat) {
     v.Festschreiben();
 }
 
-bool TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten arten) {
+void TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten arten) {
     // Only the payout page's discard mends the cash file. Discarding the whole month changes
     // partner files only: its cash file is moved aside and must keep what the month paid.
     const bool kasseBetroffen =
@@ -91,7 +91,6 @@ bool TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten art
         throw DateiFehler("Die Buchungen des Monats " + monat + " konnten nicht verworfen werden (" +
                           e.what() + "). Es wurde nichts verändert.");
     }
-    return true;
 }
 
 }  // namespace gem

@@ -352,7 +352,7 @@ void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
             } else if (satz == "Monatsab" && (auswahl & AuswahlMonatsabschluss)) {
                 FelderPruefen(felder, 2);
                 const std::string& monat = MonatFeld(felder[1]);
-                Monatsabschluss(monat, true, datum);
+                (void)Monatsabschluss(monat, true, datum);  // forced: never refused
                 monatFestschreiben();
                 if (FFortschritt) FFortschritt->ZeigInfo(monat, nr, gesamt);
             } else if (satz == "StoreSim") {

@@ -63,7 +63,8 @@ void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, 
     try {
         Vorgang v(*this);
         TeilhaberWache t(*this, datei);
-        if (anlegen) t->Anlegen(n);
+        if (anlegen && !t->Anlegen(n))
+            throw DateiFehler("Die Teilhaberdatei „" + datei + "“ konnte nicht angelegt werden.");
         meldung = Befundmeldung(t->KopfwertePruefen(), NichtGebucht);
         if (meldung.empty() && t->GetEinzahlungMonat(monat) >= beitrag)
             meldung = "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen";

@@ -61,14 +61,18 @@ void TGemeinhort::PaktAnlegen(const std::string& programm, std::string& meldung,
     meldung = "Neuer Pakt angelegt. Hauptdatei: " + HauptDatei;
 }
 
-bool TGemeinhort::VertragErgaenzen(const std::string& programm, const DatumZeit& datum,
+void TGemeinhort::VertragErgaenzen(const std::string& programm, const DatumZeit& datum,
                                    Geld beitrag, Geld honorarEingang, Geld honorarRechnung,
                                    Geld daempfung, Geld grundsicherung, Geld limitVirtSumme) {
     VertragsbetraegePruefen(beitrag, honorarEingang, honorarRechnung, grundsicherung,
                             limitVirtSumme);
     Vorgang v(*this);
-    const bool ok = FDaten->VertragErgaenzen(datum, beitrag, honorarEingang, honorarRechnung,
-                                             daempfung, grundsicherung, limitVirtSumme);
+    // Committed anyway, a half-written amendment would stand in the master file while the
+    // caller was told nothing happened.
+    if (!FDaten->VertragErgaenzen(datum, beitrag, honorarEingang, honorarRechnung, daempfung,
+                                  grundsicherung, limitVirtSumme))
+        throw DateiFehler("Der Ergänzungsvertrag konnte nicht in „" + HauptDatei +
+                          "“ eingetragen werden. Es wurde nichts verändert.");
     if (FLog) {
         Protokoll("Vertrag," + programm + "," + DatumText(datum) + "," + BetragText(beitrag) + "," +
                   BetragText(honorarEingang) + "," + BetragText(honorarRechnung) + "," +
@@ -77,7 +81,6 @@ bool TGemeinhort::VertragErgaenzen(const std::string& programm, const DatumZeit&
         Protokoll("");
     }
     v.Festschreiben();
-    return ok;
 }
 
 std::vector<std::string> TGemeinhort::AnwaltFelder() const {

@@ -10,8 +10,9 @@
 namespace gem {
 
 void TGemeinhort::SozialanteilNeuBerechnen(const std::string& monat) {
-    // A failed write here leaves the history in memory; the write at the end reports it.
-    FDaten->MonatSichern(monat);
+    if (!FDaten->MonatSichern(monat))
+        throw DateiFehler("Die Monatsdaten " + monat + " konnten nicht in „" + HauptDatei +
+                          "“ gesichert werden.");
     FDaten->SetMonatEingangsbuchungen(monat, FKasse->GetEingangsbuchungen(monat));
     FDaten->SetMonatSumme(monat, FKasse->GetSumme());
     FDaten->SetMonatEinzahlungen(monat, FKasse->GetEinzahlungen());

@@ -37,7 +37,11 @@ bool TGemeinhort::TeilhaberOeffnen(const std::string& name) {
     // One still held keeps its changes.
     TeilhaberSchliessen();
     FTeilhaber = std::make_unique<TTeilhaber>(FFs, datei);
-    if (!vorhanden) FTeilhaber->Anlegen(bereinigt);
+    if (!vorhanden && !FTeilhaber->Anlegen(bereinigt)) {
+        FTeilhaber->Verwerfen();
+        FTeilhaber.reset();
+        throw DateiFehler("Die Teilhaberdatei „" + datei + "“ konnte nicht angelegt werden.");
+    }
     return true;
 }
 
@@ -61,8 +65,8 @@ bool TGemeinhort::SetAdressfeld(const std::string& feld, const std::string& wert
     Utf8ZuAnsi(feld + gespeichert + tag);
     const bool ok = FTeilhaber->SetAdressfeld(feld, gespeichert, tag);
     // Journaled with the partner file when it is closed: both in one commit.
-    FAdresszeilen.push_back(FTeilhaber->FileName() + ":Adresse," + feld + "," + gespeichert +
-                            "," + tag);
+    FAdresszeilen.push_back(FTeilhaber->FileName() + ":Adresse," + feld + "," + gespeichert + "," +
+                            tag);
     return ok;
 }
 

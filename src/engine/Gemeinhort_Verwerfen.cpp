@@ -24,7 +24,7 @@ namespace {
 // partners whose file saw that close (it stored their capital share of the month) had it
 // added.
 void OffeneSummenZuruecknehmen(TTeilhaber& t, const std::string& vormonat, Geld beitrag) {
-    if (!t.ValueExists("Kapitalanteil", vormonat)) return;
+    if (!t.HatKapitalanteil(vormonat)) return;
     const Geld fehlbetrag = beitrag - t.GetEinzahlungMonat(vormonat);
     if (fehlbetrag <= 0) return;
     t.SetSummeOffen(std::max<Geld>(t.GetSummeOffen() - fehlbetrag, 0));
@@ -87,13 +87,11 @@ bool TGemeinhort::MonatVerwerfen(const std::string& monat) {
         }
 
         // The contribution that close used, before its history section goes.
-        const double beitragHistorie = FDaten->ReadFloat("Monat" + vormonat, "Beitrag", FehltWert);
+        const Geld beitragHistorie = FDaten->GetMonatBeitrag(vormonat);
         if (!FDaten->MonatZuruecksetzen(vormonat))
             throw DateiFehler("Die Vertragswerte des Monats " + vormonat + " konnten nicht nach „" +
                               HauptDatei + "“ zurückgeschrieben werden.");
-        const Geld beitrag = beitragHistorie != FehltWert
-                                 ? GeldAusEuro(static_cast<long double>(beitragHistorie))
-                                 : FDaten->GetBeitrag();
+        const Geld beitrag = beitragHistorie != FehltGeld ? beitragHistorie : FDaten->GetBeitrag();
         for (const std::string& teilhaber : TeilhaberDateien(FFs)) {
             TeilhaberWache t(*this, teilhaber);
             OffeneSummenZuruecknehmen(*t, vormonat, beitrag);
@@ -103,9 +101,9 @@ bool TGemeinhort::MonatVerwerfen(const std::string& monat) {
     } catch (const NachCommitFehler&) {
         throw;
     } catch (const std::exception& e) {
-        throw std::runtime_error("Der Monat " + monat + " konnte nicht verworfen werden: " +
-                                 e.what() + " Es wurde nichts verändert, der Monat " + monat +
-                                 " ist weiter offen.");
+        throw std::runtime_error(
+            "Der Monat " + monat + " konnte nicht verworfen werden: " + e.what() +
+            " Es wurde nichts verändert, der Monat " + monat + " ist weiter offen.");
     }
     return true;
 }

@@ -285,7 +285,7 @@ AbschlussVorschau TUebersicht::Vorschau(const DatumZeit& datum) const {
 
     // The close itself, forced as after the second question; it commits into the trial
     // run's transaction, which is dropped with `g`.
-    g.Monatsabschluss(v.Monat, true, datum);
+    (void)g.Monatsabschluss(v.Monat, true, datum);  // forced: never refused
 
     v.IntSozialanteilNachher = g.GetIntSozialanteil();
     v.ExtSozialanteilNachher = g.GetExtSozialanteil();

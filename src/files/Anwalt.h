@@ -15,8 +15,8 @@ class TAnwalt : public TRollMemIniFile {
     TAnwalt(Dateisystem& fs, const std::string& dateiname);
 
     // Records (or overwrites) the month's fees and writes the file. False on failure.
-    bool HonorarBuchen(const std::string& monat, const DatumZeit& datum, Geld ausEingangsbuchungen,
-                       Geld ausRechnungsbuchungen);
+    [[nodiscard]] bool HonorarBuchen(const std::string& monat, const DatumZeit& datum,
+                                     Geld ausEingangsbuchungen, Geld ausRechnungsbuchungen);
     // Total fees of the month; FehltGeld for a month never booked.
     Geld GetHonorare(const std::string& monat) const;
 };

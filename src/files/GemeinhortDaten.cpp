@@ -228,6 +228,9 @@ std::int32_t TGemeinhortDaten::GetMonatEingangsbuchungen(const std::string& mona
 Geld TGemeinhortDaten::GetMonatSumme(const std::string& monat) const {
     return LiesGeld(*this, Monatsabschnitt(monat), "Summe");
 }
+Geld TGemeinhortDaten::GetMonatBeitrag(const std::string& monat) const {
+    return LiesGeld(*this, Monatsabschnitt(monat), "Beitrag");
+}
 
 bool TGemeinhortDaten::MonatZuruecksetzen(const std::string& monat) {
     try {

@@ -37,9 +37,9 @@ class TGemeinhortDaten : public TRollMemIniFile {
     // Records an amendment dated `datum` (its own section, the current data, the index key
     // in "Startdaten") and writes the file. False on any failure; what was written before
     // it stays in memory. The damping factor arrives money-typed.
-    bool VertragErgaenzen(const DatumZeit& datum, Geld beitrag, Geld honorarEingang,
-                          Geld honorarRechnung, Geld daempfung, Geld grundsicherung,
-                          Geld limitVirtSumme);
+    [[nodiscard]] bool VertragErgaenzen(const DatumZeit& datum, Geld beitrag, Geld honorarEingang,
+                                        Geld honorarRechnung, Geld daempfung, Geld grundsicherung,
+                                        Geld limitVirtSumme);
 
     // Names of the trustee fields stored in "Startdaten", in file order.
     std::vector<std::string> AnwaltFelder() const;
@@ -79,7 +79,7 @@ class TGemeinhortDaten : public TRollMemIniFile {
 
     // Copies the eight current contract values into "Monat" + monat and writes the file.
     // False on any failure (no rollback).
-    bool MonatSichern(const std::string& monat);
+    [[nodiscard]] bool MonatSichern(const std::string& monat);
 
     // The month's figures; they change memory only, the caller writes the file.
     void SetMonatEingangsbuchungen(const std::string& monat, std::int32_t anzahl);
@@ -92,11 +92,13 @@ class TGemeinhortDaten : public TRollMemIniFile {
     std::int32_t GetMonatEingangsbuchungen(const std::string& monat) const;
     // FehltGeld when absent.
     Geld GetMonatSumme(const std::string& monat) const;
+    // The contribution the close of `monat` computed with; FehltGeld when absent.
+    Geld GetMonatBeitrag(const std::string& monat) const;
 
     // Restores seven contract values (not "ExtSozialanteil") of "aktuelle Daten" from the
     // history of `monat` (from "Startdaten" when it is the start month), erases that
     // history section and writes the file. False on any failure (no rollback).
-    bool MonatZuruecksetzen(const std::string& monat);
+    [[nodiscard]] bool MonatZuruecksetzen(const std::string& monat);
 };
 
 }  // namespace gem

@@ -4,8 +4,8 @@
 //
 // A partner booking that fails, its final write included, reports false and leaves the file
 // on disk untouched; the document may then hold part of the booking, so the caller takes
-// the operation back (its transaction) and reads the file again. Money getters pass the missing marker (FehltGeld) on unchanged; counters read
-// 0 when absent.
+// the operation back (its transaction) and reads the file again. Money getters pass the
+// missing marker (FehltGeld) on unchanged; counters read 0 when absent.
 #pragma once
 
 #include <cstdint>
@@ -63,26 +63,26 @@ class TKasse : public TRollMemIniFile {
 
     // Books the month's trustee fees out of the balance into the payouts; writes the file.
     // False on any failure (no rollback). Booking twice deducts the fees twice.
-    bool BucheHonorar(const DatumZeit& datum, Geld ausEingangsbuchungen,
-                      Geld ausRechnungsbuchungen);
+    [[nodiscard]] bool BucheHonorar(const DatumZeit& datum, Geld ausEingangsbuchungen,
+                                    Geld ausRechnungsbuchungen);
 
     // Partner bookings; false on any failure (see above). `datum` is the booking date that
     // names the per-day counter and section.
-    bool BucheEinzahlung(const std::string& monat, const std::string& name, Geld betrag,
-                         const DatumZeit& datum);
+    [[nodiscard]] bool BucheEinzahlung(const std::string& monat, const std::string& name,
+                                       Geld betrag, const DatumZeit& datum);
     // Raises the invoice total; the balance stays (the payout run pays it).
-    bool BucheRechnung(const std::string& monat, const std::string& name, Geld betrag,
-                       const DatumZeit& datum);
+    [[nodiscard]] bool BucheRechnung(const std::string& monat, const std::string& name, Geld betrag,
+                                     const DatumZeit& datum);
     // The balance loses the payout and regains the own share.
-    bool BucheAuszahlung(const std::string& monat, const std::string& name, Geld auszahlung,
-                         Geld eigenanteil, const DatumZeit& datum);
+    [[nodiscard]] bool BucheAuszahlung(const std::string& monat, const std::string& name,
+                                       Geld auszahlung, Geld eigenanteil, const DatumZeit& datum);
     // Takes payouts back out of the file (it holds one month): for each (name, n) the latest
     // n payout entries of that name with their own-share entries, and with them the
     // balance, "Auszahlungen", "Eigenanteile" (each written as its exact money value) and
     // the month and day payout counters (not below 0). Older entries of the name, such as
     // the exit payment to a partner of the same name who left, stay. False on any failure,
     // as the bookings; true when there was nothing to take back.
-    bool AuszahlungenZuruecknehmen(
+    [[nodiscard]] bool AuszahlungenZuruecknehmen(
         const std::string& monat,
         const std::vector<std::pair<std::string, std::int32_t>>& anzahlen);
 };

@@ -54,6 +54,14 @@ void EintragSchreiben(TRollMemIniFile& d, const std::string& abschnitt, const st
     SchreibeGeld(d, abschnitt, ErsterFreierSchluessel(d, abschnitt, monat + "_"), betrag);
 }
 
+// Six digits, as the closes write month keys; anything else in the section is no month.
+bool IstMonatsschluessel(const std::string& text) {
+    if (text.size() != 6) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 void MonatLoeschen(TRollMemIniFile& d, const std::string& abschnitt, const std::string& monat) {
     for (const auto& k : MonatsSchluessel(d, abschnitt, monat, kErsteVerworfene))
         d.DeleteKey(abschnitt, k);
@@ -166,10 +174,9 @@ void TTeilhaber::SetSummeOffen(Geld summe) {
     SchreibeGeld(*this, kKopf, "SummeOffen", summe);
 }
 
-bool TTeilhaber::SummeOffenFortschreiben(const std::string& monat, Geld beitrag) {
+void TTeilhaber::SummeOffenFortschreiben(const std::string& monat, Geld beitrag) {
     const Geld fehlbetrag = GeldMinus(beitrag, GetEinzahlungMonat(monat));
     if (fehlbetrag > 0) SetSummeOffen(GeldPlus(GetSummeOffen(), fehlbetrag));
-    return true;
 }
 
 // --- bookings ------------------------------------------------------------------------------
@@ -261,16 +268,30 @@ Geld TTeilhaber::BerechneKapitalanteil(const std::string& monat, Geld untergrenz
                                   GetAuszahlungMonat(monat), untergrenze);
 }
 
-bool TTeilhaber::SetKapitalanteil(const std::string& monat, Geld kapitalanteil) {
+void TTeilhaber::SetKapitalanteil(const std::string& monat, Geld kapitalanteil) {
     SchreibeGeld(*this, kKapital, monat, kapitalanteil);
-    return true;
+}
+
+bool TTeilhaber::HatKapitalanteil(const std::string& monat) const {
+    return ValueExists(kKapital, monat);
+}
+
+std::optional<TTeilhaber::Kapitalanteilseintrag> TTeilhaber::LetzterKapitalanteil(
+    const std::string& monat) const {
+    std::vector<std::string> monate;
+    ReadSection(kKapital, monate);
+    std::string bester;
+    for (const std::string& m : monate)
+        if (IstMonatsschluessel(m) && m <= monat && m > bester) bester = m;
+    if (bester.empty()) return std::nullopt;
+    return Kapitalanteilseintrag{bester, ReadFloat(kKapital, bester, 0.0)};
 }
 
 bool TTeilhaber::Austreten(const std::string& monat) {
     try {
         WriteString(kKopf, kAusgetreten, monat);
-        // The number is taken over as it stands, without a round trip through money.
-        WriteFloat(kKopf, "Auszahlung", ReadFloat(kKapital, monat, 0.0));
+        const std::optional<Kapitalanteilseintrag> anteil = LetzterKapitalanteil(monat);
+        WriteFloat(kKopf, "Auszahlung", anteil ? anteil->Wert : 0.0);
         UpdateFile();
         return true;
     } catch (...) {

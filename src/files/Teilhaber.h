@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ class TTeilhaber : public TRollMemIniFile {
     // --- file and header -----------------------------------------------------------------
 
     // Writes the six header keys of a new partner and the file. False on failure.
-    bool Anlegen(const std::string& name);
+    [[nodiscard]] bool Anlegen(const std::string& name);
 
     // Month sums of the four entry sections (0 for a month without entries).
     Geld GetEinzahlungMonat(const std::string& monat) const;
@@ -58,45 +59,61 @@ class TTeilhaber : public TRollMemIniFile {
     // Stores the field; a differing non-empty old value is kept under "Adresse_alt" +
     // `suffix`. Memory only (the engine writes the file when it closes it). False on
     // failure, e.g. text that the file cannot hold.
-    bool SetAdressfeld(const std::string& feld, const std::string& wert, const std::string& suffix);
+    [[nodiscard]] bool SetAdressfeld(const std::string& feld, const std::string& wert,
+                                     const std::string& suffix);
 
     // --- open contributions --------------------------------------------------------------
 
     // Contributions owed from past months; 0 when absent or unreadable.
     Geld GetSummeOffen() const;
     void SetSummeOffen(Geld summe);
-    // Adds the month's shortfall against `beitrag` to the open sum. Memory only; true.
-    bool SummeOffenFortschreiben(const std::string& monat, Geld beitrag);
+    // Adds the month's shortfall against `beitrag` to the open sum. Memory only.
+    void SummeOffenFortschreiben(const std::string& monat, Geld beitrag);
 
     // --- bookings (each writes the file; false on failure, no rollback) ------------------
 
     // The booking date, share and limit that the engine holds do not affect the partner
     // file and are therefore not taken.
-    bool BucheEinzahlung(const std::string& monat, Geld betrag);
-    bool BucheRechnung(const std::string& monat, Geld betrag);
+    [[nodiscard]] bool BucheEinzahlung(const std::string& monat, Geld betrag);
+    [[nodiscard]] bool BucheRechnung(const std::string& monat, Geld betrag);
     // Pays out `betrag`; the own share follows from `sozialanteil` (money-typed share),
     // reduced in the ratio paid-in / (paid-in + open) while contributions are owed.
-    bool BucheAuszahlung(const std::string& monat, Geld betrag, Geld sozialanteil);
+    [[nodiscard]] bool BucheAuszahlung(const std::string& monat, Geld betrag, Geld sozialanteil);
 
     // --- discards (each writes the file; false on failure) -------------------------------
 
     // Removes the month's payouts and own shares and takes them out of the totals;
     // "AnzahlAusz" stays.
-    bool AuszahlungenVerwerfen(const std::string& monat);
-    bool RechnungenVerwerfen(const std::string& monat);
+    [[nodiscard]] bool AuszahlungenVerwerfen(const std::string& monat);
+    [[nodiscard]] bool RechnungenVerwerfen(const std::string& monat);
     // Removes the month's deposits, taking each out of "SummeEinz" and "AnzahlEinz".
-    bool EinzahlungenVerwerfen(const std::string& monat);
+    [[nodiscard]] bool EinzahlungenVerwerfen(const std::string& monat);
 
     // --- capital share and exit ----------------------------------------------------------
 
     // Previous month's capital share plus the month's deposits and own shares minus its
     // payouts, not below `untergrenze`. Reads only.
     Geld BerechneKapitalanteil(const std::string& monat, Geld untergrenze) const;
-    // Memory only; true.
-    bool SetKapitalanteil(const std::string& monat, Geld kapitalanteil);
-    // Records the exit month and the amount due (the month's capital share); writes the
-    // file. False on failure.
-    bool Austreten(const std::string& monat);
+    // Memory only.
+    void SetKapitalanteil(const std::string& monat, Geld kapitalanteil);
+    // True when a close of `monat` stored the partner's capital share.
+    bool HatKapitalanteil(const std::string& monat) const;
+
+    // A capital share as the file holds it: the number is passed on without a round trip
+    // through money, since the exit copies it as it stands.
+    struct Kapitalanteilseintrag {
+        std::string Monat;
+        double Wert = 0;  // Euros; 0 when the text is no number
+    };
+    // The latest capital share of `monat` or a month before it; nothing when there is none.
+    // Shares of later months can be left over from months that were closed and then
+    // discarded; they do not count.
+    std::optional<Kapitalanteilseintrag> LetzterKapitalanteil(const std::string& monat) const;
+
+    // Records the exit month and the amount due, the latest capital share up to `monat` (0
+    // when there is none): capital shares are stored only at a close, so the open month
+    // normally has none of its own. Writes the file. False on failure.
+    [[nodiscard]] bool Austreten(const std::string& monat);
 };
 
 }  // namespace gem

@@ -331,12 +331,4 @@ bool NativerStarter::DokumentOeffnen(const std::string& ziel, const std::string&
     return ProgrammStarten("xdg-open", {argument}, verzeichnis);
 }
 
-void AufzeichnenderStarter::BatchAusfuehren(const std::string& name) {
-    BatchAusfuehren(FFs, name);
-}
-
-void AufzeichnenderStarter::BatchAusfuehren(Dateisystem& fs, const std::string& name) {
-    Laeufe.push_back({name, TextdateiLesen(fs, name).value_or(std::vector<std::string>{})});
-}
-
 }  // namespace gem

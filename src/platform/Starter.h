@@ -63,20 +63,4 @@ class NativerStarter : public Starter {
                                  bool verschieben, const std::string& ordner);
 };
 
-// For tests: records each batch run with the lines of the batch file at that moment.
-class AufzeichnenderStarter : public Starter {
-  public:
-    struct Lauf {
-        std::string Datei;
-        std::vector<std::string> Zeilen;
-    };
-    explicit AufzeichnenderStarter(Dateisystem& fs) : FFs(fs) {}
-    void BatchAusfuehren(const std::string& name) override;
-    void BatchAusfuehren(Dateisystem& fs, const std::string& name) override;
-    std::vector<Lauf> Laeufe;
-
-  private:
-    Dateisystem& FFs;
-};
-
 }  // namespace gem

@@ -73,29 +73,4 @@ void QtDialoge::Fehler(const std::string& text) {
     QMessageBox::critical(QApplication::activeWindow(), Titel(), Q(text));
 }
 
-bool TestDialoge::Frage(const std::string& text, const std::string& titel) {
-    Fragen.push_back({text, titel});
-    if (Antworten.empty()) return false;
-    const bool a = Antworten.front();
-    Antworten.pop_front();
-    return a;
-}
-
-std::string TestDialoge::DateiOeffnen(const std::string& filter, const std::string&) {
-    Filter.push_back(filter);
-    if (Dateien.empty()) return {};
-    std::string d = Dateien.front();
-    Dateien.pop_front();
-    return d;
-}
-
-std::string TestDialoge::DateiSpeichern(const std::string& filter, const std::string& vorschlag) {
-    Filter.push_back(filter);
-    Vorschlaege.push_back(vorschlag);
-    if (Speicherziele.empty()) return {};
-    std::string d = Speicherziele.front();
-    Speicherziele.pop_front();
-    return d;
-}
-
 }  // namespace gem

@@ -1,11 +1,10 @@
 // The message windows, questions and file dialogs of the windows, behind one interface, so
-// the windows can be driven in tests with scripted answers while the program shows real
-// Qt dialogs. `Ausfuehren` is the single place where an exception raised by an engine call
-// becomes the error message window: no exception may escape a Qt slot, and the window
-// stays usable afterwards.
+// the windows can be driven in tests with scripted answers (the tests' own implementation)
+// while the program shows real Qt dialogs. `Ausfuehren` is the single place where an exception
+// raised by an engine call becomes the error message window: no exception may escape a Qt slot, and
+// the window stays usable afterwards.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -50,33 +49,6 @@ class QtDialoge : public Dialoge {
                              const std::string& verzeichnis = {}) override;
     std::string DateiSpeichern(const std::string& filter, const std::string& vorschlag) override;
     void Fehler(const std::string& text) override;
-};
-
-// For tests: answers come from queues set up beforehand and everything shown is recorded.
-// An unexpected question (queue empty) answers No, an unexpected file dialog is cancelled,
-// so a test that forgot an answer fails on its checks instead of hanging.
-class TestDialoge : public Dialoge {
-  public:
-    struct Gefragt {
-        std::string Text;
-        std::string Titel;
-    };
-
-    void Nachricht(const std::string& text) override { Nachrichten.push_back(text); }
-    bool Frage(const std::string& text, const std::string& titel) override;
-    std::string DateiOeffnen(const std::string& filter,
-                             const std::string& verzeichnis = {}) override;
-    std::string DateiSpeichern(const std::string& filter, const std::string& vorschlag) override;
-    void Fehler(const std::string& text) override { Fehlermeldungen.push_back(text); }
-
-    std::deque<bool> Antworten;             // answers for Frage, in order
-    std::deque<std::string> Dateien;        // answers for DateiOeffnen, in order ("" = cancel)
-    std::deque<std::string> Speicherziele;  // answers for DateiSpeichern ("" = cancel)
-    std::vector<std::string> Vorschlaege;   // the paths DateiSpeichern suggested
-    std::vector<std::string> Nachrichten;
-    std::vector<Gefragt> Fragen;
-    std::vector<std::string> Filter;  // the filters DateiOeffnen was called with
-    std::vector<std::string> Fehlermeldungen;
 };
 
 // Title of the application, the caption of plain messages.

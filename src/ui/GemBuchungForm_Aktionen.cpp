@@ -167,8 +167,8 @@ void TGemBuchungForm::BtnAuszWegClick() {
                              "ausgezahlt werden.",
                          "alle Auszahlungen des Monats verwerfen"))
             return;
-        if (e->BuchungenVerwerfen(monat, BaAuszahlungen))
-            Melden(QString::fromUtf8("Auszahlungen des Monats %1 verworfen").arg(Q(monat)));
+        e->BuchungenVerwerfen(monat, BaAuszahlungen);
+        Melden(QString::fromUtf8("Auszahlungen des Monats %1 verworfen").arg(Q(monat)));
     });
     Anzeige();
 }
@@ -185,7 +185,7 @@ void TGemBuchungForm::BtnMonatsendeClick() {
             if (!Dlg().Frage("Es haben noch nicht alle Teilhaber eingezahlt, trotzdem abschließen?",
                              "Monatsabschluß"))
                 return;
-            e->Monatsabschluss(e->GetBuchungsmonat(), true, Heute());
+            (void)e->Monatsabschluss(e->GetBuchungsmonat(), true, Heute());  // forced
         }
         if (e->GetBuchungsmonat() != monat) {
             Melden(QString::fromUtf8("Monat %1 abgeschlossen, gebucht wird jetzt im Monat %2")
@@ -359,8 +359,8 @@ void TGemBuchungForm::BtnLastschriftenClick() {
             Dlg().Nachricht(lauf.Hinweis);
             return;
         }
-        std::string text = "Die Lastschriftdatei „" + lauf.Datei + "“ ist geschrieben: " +
-                           std::to_string(lauf.Anzahl) +
+        std::string text = "Die Lastschriftdatei „" + lauf.Datei +
+                           "“ ist geschrieben: " + std::to_string(lauf.Anzahl) +
                            (lauf.Anzahl == 1 ? " Lastschrift über " : " Lastschriften über ") +
                            WaehrungText(static_cast<long double>(lauf.Summe) / GeldProEuro) +
                            ". Sie liegt im Arbeitsverzeichnis und wird im Online-Banking als "

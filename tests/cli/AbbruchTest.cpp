@@ -32,8 +32,8 @@ namespace stdfs = std::filesystem;
 
 int Replay(const std::string& ordner, const std::string& skript) {
     std::ostringstream aus, fehler;
-    return Kommandozeile({"--dir", ordner, "--heute", "01.06.2006", "replay", skript}, aus,
-                         fehler, false);
+    return Kommandozeile({"--dir", ordner, "--heute", "01.06.2006", "replay", skript}, aus, fehler,
+                         false);
 }
 
 Stand Dateien(const std::string& ordner) {

@@ -50,9 +50,11 @@ class BankCliTest : public ::testing::Test {
         g.Einzahlung("Cemal", "200606", 1800000, uhr.Heute(), meldung);
         auto mandat = [&](const std::string& name, const std::string& iban) {
             ASSERT_TRUE(g.TeilhaberOeffnen(name));
-            if (!iban.empty()) g.SetAdressfeld("IBAN", iban, "20060619");
-            g.SetAdressfeld("Mandatsreferenz", "GH-" + name, "20060619");
-            g.SetAdressfeld("Mandatsdatum", "01.06.2006", "20060619");
+            if (!iban.empty()) {
+                ASSERT_TRUE(g.SetAdressfeld("IBAN", iban, "20060619"));
+            }
+            ASSERT_TRUE(g.SetAdressfeld("Mandatsreferenz", "GH-" + name, "20060619"));
+            ASSERT_TRUE(g.SetAdressfeld("Mandatsdatum", "01.06.2006", "20060619"));
             g.TeilhaberSchliessen();
         };
         mandat("Anna", "DE02120300000000202051");
@@ -84,12 +86,14 @@ TEST_F(BankCliTest, BankverbindungPrueftJedeIban) {
 TEST_F(BankCliTest, LastschriftSchreibtDieDateiUndNenntFehlendeIbans) {
     Pakt();
     EXPECT_EQ(Cli({"lastschrift"}).Code, CliFehler);  // no account of the pact yet
-    ASSERT_EQ(Cli({"bankverbindung", "IBAN=DE89370400440532013000",
-                   "Gläubiger-ID=DE98ZZZ09999999999"}).Code,
-              CliErfolg);
+    ASSERT_EQ(
+        Cli({"bankverbindung", "IBAN=DE89370400440532013000", "Gläubiger-ID=DE98ZZZ09999999999"})
+            .Code,
+        CliErfolg);
     Ergebnis r = Cli({"lastschrift"});
     EXPECT_EQ(r.Code, CliErfolg) << r.Fehler;
-    EXPECT_THAT(r.Aus, HasSubstr("Lastschriften200606.xml geschrieben: 1 Lastschrift über 80,00 €"));
+    EXPECT_THAT(r.Aus,
+                HasSubstr("Lastschriften200606.xml geschrieben: 1 Lastschrift über 80,00 €"));
     EXPECT_THAT(r.Fehler, HasSubstr("Bert (180,00 €, keine IBAN)"));
     const XmlDokument x(Posix.Lesen("Lastschriften200606.xml").value_or(""));
     ASSERT_TRUE(x.Wohlgeformt());

@@ -62,14 +62,14 @@ class CliAktionenTest : public ::testing::Test {
             std::string m;
             for (const char* n : {"Mueller_Hans", "Schulz_Anna", "Weber_Karl"})
                 g.Einzahlung(n, g.GetBuchungsmonat(), 1800000, t, m);
-            g.Monatsabschluss("200606", true, t);
+            EXPECT_FALSE(g.Monatsabschluss("200606", true, t));
         });
         Mit("basis", DatumZeit::Datum(2006, 7, 5), [](TGemeinhort& g, const DatumZeit& t) {
             std::string m;
             for (const char* n : {"Mueller_Hans", "Schulz_Anna"})
                 g.Einzahlung(n, g.GetBuchungsmonat(), 1800000, t, m);
             g.Rechnung("Mueller_Hans", g.GetBuchungsmonat(), 1200000, t, m);
-            g.Auszahlungen(g.GetBuchungsmonat());
+            ASSERT_TRUE(g.Auszahlungen(g.GetBuchungsmonat()));
             g.Rechnung("Schulz_Anna", g.GetBuchungsmonat(), 500000, t, m);
         });
     }
@@ -123,55 +123,72 @@ struct Fall {
 
 TEST_F(CliAktionenTest, JedeAktionSchreibtWasDieEngineSchreibt) {
     const std::vector<Fall> faelle = {
-        {{"einzahlen", "Weber_Karl"}, 0,
+        {{"einzahlen", "Weber_Karl"},
+         0,
          [](TGemeinhort& g, const DatumZeit& t) {
              std::string m;
              g.Einzahlung("Weber_Karl", g.GetBuchungsmonat(), g.GetBeitrag(), t, m);
          }},
-        {{"einzahlen", "Neu_Person", "12,50", "--neu"}, 0,
+        {{"einzahlen", "Neu_Person", "12,50", "--neu"},
+         0,
          [](TGemeinhort& g, const DatumZeit& t) {
              std::string m;
              g.Einzahlung("Neu_Person", g.GetBuchungsmonat(), 125000, t, m);
          }},
         // Paid in full already: the engine's refusal, nothing booked.
-        {{"einzahlen", "Mueller_Hans"}, 1,
+        {{"einzahlen", "Mueller_Hans"},
+         1,
          [](TGemeinhort& g, const DatumZeit& t) {
              std::string m;
              g.Einzahlung("Mueller_Hans", g.GetBuchungsmonat(), g.GetBeitrag(), t, m);
          }},
-        {{"rechnung", "Mueller_Hans", "1.234,50"}, 0,
+        {{"rechnung", "Mueller_Hans", "1.234,50"},
+         0,
          [](TGemeinhort& g, const DatumZeit& t) {
              std::string m;
              g.Rechnung("Mueller_Hans", g.GetBuchungsmonat(), 12345000, t, m);
          }},
-        {{"auszahlen"}, 0,
-         [](TGemeinhort& g, const DatumZeit&) { g.Auszahlungen(g.GetBuchungsmonat()); }},
-        {{"auszahlungen-verwerfen"}, 0,
+        {{"auszahlen"},
+         0,
+         [](TGemeinhort& g, const DatumZeit&) {
+             ASSERT_TRUE(g.Auszahlungen(g.GetBuchungsmonat()));
+         }},
+        {{"auszahlungen-verwerfen"},
+         0,
          [](TGemeinhort& g, const DatumZeit&) {
              g.BuchungenVerwerfen(g.GetBuchungsmonat(), BaAuszahlungen);
          }},
         // Karl has not paid: refused as after "No" at the window's second question.
-        {{"abschluss"}, 1,
+        {{"abschluss"},
+         1,
          [](TGemeinhort& g, const DatumZeit& t) {
-             g.Monatsabschluss(g.GetBuchungsmonat(), false, t);
+             EXPECT_TRUE(g.Monatsabschluss(g.GetBuchungsmonat(), false, t));
          }},
-        {{"abschluss", "--trotzdem"}, 0,
+        {{"abschluss", "--trotzdem"},
+         0,
          [](TGemeinhort& g, const DatumZeit& t) {
-             if (g.Monatsabschluss(g.GetBuchungsmonat(), false, t))
-                 g.Monatsabschluss(g.GetBuchungsmonat(), true, t);
+             if (g.Monatsabschluss(g.GetBuchungsmonat(), false, t)) {
+                 EXPECT_FALSE(g.Monatsabschluss(g.GetBuchungsmonat(), true, t));
+             }
          }},
-        {{"austritt", "Weber_Karl"}, 0,
+        {{"austritt", "Weber_Karl"},
+         0,
          [](TGemeinhort& g, const DatumZeit&) { g.Austritt("Weber_Karl"); }},
-        {{"verwerfen"}, 0,
-         [](TGemeinhort& g, const DatumZeit&) { g.MonatVerwerfen(g.GetBuchungsmonat()); }},
-        {{"adresse", "Mueller_Hans", "Stadt=Bonn", "PLZ= 53111 ", "Tel.="}, 0,
+        {{"verwerfen"},
+         0,
+         [](TGemeinhort& g, const DatumZeit&) {
+             ASSERT_TRUE(g.MonatVerwerfen(g.GetBuchungsmonat()));
+         }},
+        {{"adresse", "Mueller_Hans", "Stadt=Bonn", "PLZ= 53111 ", "Tel.="},
+         0,
          [](TGemeinhort& g, const DatumZeit& t) {
-             g.TeilhaberOeffnen("Mueller_Hans");
-             g.SetAdressfeld("Stadt", "Bonn", DatumZuTag(t));
-             g.SetAdressfeld("PLZ", "53111", DatumZuTag(t));
+             ASSERT_TRUE(g.TeilhaberOeffnen("Mueller_Hans"));
+             ASSERT_TRUE(g.SetAdressfeld("Stadt", "Bonn", DatumZuTag(t)));
+             ASSERT_TRUE(g.SetAdressfeld("PLZ", "53111", DatumZuTag(t)));
              g.TeilhaberSchliessen();
          }},
-        {{"vertrag", "Beitrag=200", "daempfung=0,7", "Anwalt.Name=Meier"}, 0,
+        {{"vertrag", "Beitrag=200", "daempfung=0,7", "Anwalt.Name=Meier"},
+         0,
          [](TGemeinhort& g, const DatumZeit& t) {
              g.VertragErgaenzen(ProgrammKennung, t, 2000000, g.GetHonorarEingangsbuchung(),
                                 g.GetHonorarRechnungsbuchung(), GeldAusEuro(0.7),
@@ -191,8 +208,8 @@ TEST_F(CliAktionenTest, JedeAktionSchreibtWasDieEngineSchreibt) {
         EXPECT_EQ(e.Code, f.Code) << fall << e.Fehler;
         // A close without the pact's bank account says that it wrote no bank file.
         if (f.Code == 0) {
-            EXPECT_THAT(e.Fehler, ::testing::AnyOf(::testing::Eq(""),
-                                                   StartsWith("Warnung: Die Bankdatei")))
+            EXPECT_THAT(e.Fehler,
+                        ::testing::AnyOf(::testing::Eq(""), StartsWith("Warnung: Die Bankdatei")))
                 << fall;
         }
         if (f.Code == 1) EXPECT_THAT(e.Fehler, StartsWith("Fehler: ")) << fall;
@@ -251,7 +268,8 @@ TEST_F(CliAktionenTest, FalscheAufrufeAendernNichts) {
                 << ::testing::PrintToString(f);
     }
     // Refused by the rules of the window: German message, exit 1.
-    for (const auto& [argumente, text] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+    for (const auto& [argumente, text] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"einzahlen", "Li"}, "Buchung war nicht möglich"},
              {{"einzahlen", "Unbekannt_Neu"}, "Mit --neu"},
              {{"rechnung", "Niemand_Da", "10"}, "Dieser Teilhaber existiert nicht."},
@@ -270,7 +288,8 @@ TEST_F(CliAktionenTest, HilfeZuJedemBefehl) {
         const Ergebnis e = Cli("basis", {b.Name, "--help"});
         EXPECT_EQ(e.Code, CliErfolg) << b.Name;
         EXPECT_THAT(e.Aus, HasSubstr(std::string("Aufruf: gemeinhort-cli [--dir VERZEICHNIS] "
-                                                 "[--heute TT.MM.JJJJ] ") + b.Aufruf));
+                                                 "[--heute TT.MM.JJJJ] ") +
+                                     b.Aufruf));
         EXPECT_THAT(Cli("basis", {"--help"}).Aus, HasSubstr(b.Aufruf));
     }
 }
@@ -307,24 +326,36 @@ TEST_F(CliAktionenTest, AnsichtenAlsTabelleCsvUndJson) {
     const Ergebnis k = Cli("basis", {"kontoauszug", "mueller_hans"});
     EXPECT_EQ(k.Code, 0) << k.Fehler;
     EXPECT_THAT(k.Aus, HasSubstr("Teilhaber:          Mueller_Hans\n"));
-    EXPECT_THAT(k.Aus, HasSubstr("\n200607        180,00      120,00         60,00        120,00\n"));
+    EXPECT_THAT(k.Aus,
+                HasSubstr("\n200607        180,00      120,00         60,00        120,00\n"));
 
     const Ergebnis v = Cli("basis", {"vorschau"});
     EXPECT_EQ(v.Code, 0) << v.Fehler;
     EXPECT_THAT(v.Aus, HasSubstr("Abschluss des Monats:        200607\n"));
     EXPECT_THAT(v.Aus, HasSubstr("\nNicht voll eingezahlt\n"));
-    EXPECT_THAT(v.Aus, HasSubstr("\nWeber_Karl        0,00               180,00               180,00\n"));
+    EXPECT_THAT(v.Aus,
+                HasSubstr("\nWeber_Karl        0,00               180,00               180,00\n"));
     EXPECT_THAT(v.Aus, HasSubstr("\nSchulz_Anna   50,00         25,00        25,00\n"));
     EXPECT_EQ(Dateien("basis"), vorher);
 }
 
 TEST(LiesBetrag, DeutscheSchreibweisen) {
     const std::vector<std::pair<std::string, std::optional<Geld>>> faelle = {
-        {"180", 1800000},        {"12,50", 125000},     {"1.234,50", 12345000},
-        {"12.345", 123450000},   {"180 €", 1800000},    {"180€", 1800000},
-        {" 7 ", 70000},          {"-5", -50000},        {"0,0001", 1},
-        {"12.50", std::nullopt}, {"1.23,4", std::nullopt}, {".123", std::nullopt},
-        {"abc", std::nullopt},   {"", std::nullopt},    {"12,5.0", std::nullopt},
+        {"180", 1800000},
+        {"12,50", 125000},
+        {"1.234,50", 12345000},
+        {"12.345", 123450000},
+        {"180 €", 1800000},
+        {"180€", 1800000},
+        {" 7 ", 70000},
+        {"-5", -50000},
+        {"0,0001", 1},
+        {"12.50", std::nullopt},
+        {"1.23,4", std::nullopt},
+        {".123", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"12,5.0", std::nullopt},
         {"1000000000000000", std::nullopt},
     };
     for (const auto& [text, geld] : faelle) EXPECT_EQ(cli::LiesBetrag(text), geld) << text;

@@ -159,7 +159,7 @@ TEST_F(AbschlussTest, FalscherOderKeinOffenerMonatWirdAbgelehnt) {
     Einzahlen("Anna", 180);
     const auto vorher = Datenstand();
     try {
-        G().Monatsabschluss("200609", true, Zeit.Heute());
+        (void)G().Monatsabschluss("200609", true, Zeit.Heute());
         FAIL() << "Abschluss eines fremden Monats wurde nicht abgelehnt";
     } catch (const std::exception& e) {
         EXPECT_THAT(e.what(), HasSubstr("200609"));
@@ -172,13 +172,12 @@ TEST_F(AbschlussTest, FalscherOderKeinOffenerMonatWirdAbgelehnt) {
     Neustart();
     Posix.Loeschen("A_Gemeinhort.gem");  // no pact on disk: no month is opened
     try {
-        G().Monatsabschluss("200606", true, Zeit.Heute());
+        (void)G().Monatsabschluss("200606", true, Zeit.Heute());
         FAIL() << "Abschluss ohne offenen Monat wurde nicht abgelehnt";
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Die Kasse ist nicht offen.");
     }
 }
-
 
 TEST_F(AbschlussTest, SicherungKopiertJournaleUndListeVorDemEndeDesAbschlusses) {
     MerkenderStarter starter(Fs);
@@ -224,7 +223,7 @@ TEST_P(AbschlussFehlerTest, LaesstAllesWieVorherUndGelingtDanach) {
                ++treffer >= fall.Ab && (fall.Bis == 0 || treffer <= fall.Bis);
     });
     try {
-        G().Monatsabschluss("200612", false, Zeit.Heute());
+        (void)G().Monatsabschluss("200612", false, Zeit.Heute());
         FAIL() << "Der Abschluss meldete keinen Fehler";
     } catch (const std::exception& e) {
         EXPECT_THAT(e.what(), HasSubstr("Monatsabschluss 200612 ist fehlgeschlagen"));

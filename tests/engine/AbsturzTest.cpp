@@ -75,8 +75,8 @@ const Fall Faelle[] = {
      [](TGemeinhort& g, FesteUhr& uhr, std::string&) { Pakt(g, uhr); }},
     {"VertragErgaenzen", Pakt,
      [](TGemeinhort& g, FesteUhr& uhr, std::string&) {
-         g.VertragErgaenzen("core B.01", uhr.Heute(), Euro(200), Euro(1), Euro(3), 6500,
-                            Euro(4000), Euro(-400));
+         g.VertragErgaenzen("core B.01", uhr.Heute(), Euro(200), Euro(1), Euro(3), 6500, Euro(4000),
+                            Euro(-400));
      }},
     {"Einzahlung", Pakt,
      [](TGemeinhort& g, FesteUhr& uhr, std::string& m) {
@@ -94,22 +94,27 @@ const Fall Faelle[] = {
     {"AuszahlungenVerwerfen",
      [](TGemeinhort& g, FesteUhr& uhr) {
          JuliMitRechnungen(g, uhr);
-         g.Auszahlungen("200607");
+         ASSERT_TRUE(g.Auszahlungen("200607"));
      },
-     [](TGemeinhort& g, FesteUhr&, std::string&) { g.BuchungenVerwerfen("200607", BaAuszahlungen); }},
+     [](TGemeinhort& g, FesteUhr&, std::string&) {
+         g.BuchungenVerwerfen("200607", BaAuszahlungen);
+     }},
     {"Monatsabschluss", JuliMitRechnungen,
      [](TGemeinhort& g, FesteUhr& uhr, std::string&) {
-         g.Monatsabschluss("200607", true, uhr.Heute());
+         (void)g.Monatsabschluss("200607", true, uhr.Heute());  // forced: never refused
      }},
     {"MonatVerwerfen", JuliMitRechnungen,
-     [](TGemeinhort& g, FesteUhr&, std::string&) { g.MonatVerwerfen("200607"); }},
+     [](TGemeinhort& g, FesteUhr&, std::string&) {
+         // Only a month that is not open answers false; July is open.
+         (void)g.MonatVerwerfen("200607");
+     }},
     {"Austritt", JuliMitRechnungen,
      [](TGemeinhort& g, FesteUhr&, std::string&) { g.Austritt("Anna"); }},
     {"AdresseSpeichern", JuliMitRechnungen,
      [](TGemeinhort& g, FesteUhr&, std::string&) {
          ASSERT_TRUE(g.TeilhaberOeffnen("Anna"));
-         g.SetAdressfeld("Stadt", "Bonn", "10.07.2006");
-         g.SetAdressfeld("PLZ", "53111", "10.07.2006");
+         ASSERT_TRUE(g.SetAdressfeld("Stadt", "Bonn", "10.07.2006"));
+         ASSERT_TRUE(g.SetAdressfeld("PLZ", "53111", "10.07.2006"));
          g.TeilhaberSchliessen();
      }},
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GemeinhortTestzugang.h"
 #include "engine/EngineFixture.h"
 #include "engine/Gemeinhort.h"
 #include "platform/Codec.h"
@@ -57,7 +58,7 @@ TEST(SkriptzeileTrennen, FelderNachDenRegelnDerSkriptzeile) {
 
 TEST(ZeileZerlegen, ErsetztJedenPunktInJedemFeld) {
     std::vector<std::string> felder = {"NeuPakt", "core_B.01", "01.06.2006", "0.5", "3000"};
-    TGemeinhort::ZeileZerlegen(felder);
+    GemeinhortTestzugang::ZeileZerlegen(felder);
     EXPECT_THAT(felder, ElementsAre("NeuPakt", "core_B,01", "01,06,2006", "0,5", "3000"));
 }
 
@@ -197,7 +198,8 @@ TEST_F(AutobuchungTest, NulInFeldInAnfuehrungszeichenWirdAbgewiesen) {
 
 TEST_F(AutobuchungTest, KaeuferSkaliertRechnungenModulo256) {
     PaktImZweitenMonat();
-    G().SetIntSozialanteil(0.207);  // external share 0.5 again after the close
+    GemeinhortTestzugang::SetIntSozialanteil(G(),
+                                             0.207);  // external share 0.5 again after the close
     ASSERT_DOUBLE_EQ(G().GetExtSozialanteil(), 0.5);
     Abspielen({"Kaeufer,2", "Rechnung,Mueller_Hans,100", "Kaeufer,0", "Rechnung,Mueller_Hans,50",
                "Kaeufer,258", "Rechnung,Mueller_Hans,100", "Rechnung,Niemand_Da,100",
@@ -213,7 +215,7 @@ TEST_F(AutobuchungTest, KaeuferSkaliertRechnungenModulo256) {
 
 TEST_F(AutobuchungTest, KaeuferGiltNurFuerEinenLauf) {
     PaktImZweitenMonat();
-    G().SetIntSozialanteil(0.207);
+    GemeinhortTestzugang::SetIntSozialanteil(G(), 0.207);
     Abspielen({"Kaeufer,2"}, 31, "a.aut");
     Abspielen({"Rechnung,Mueller_Hans,100"}, 31, "b.aut");
     EXPECT_TRUE(JournalHat("200607", "Rechnung,Mueller_Hans,100"));
@@ -421,7 +423,7 @@ TEST_F(AutobuchungTest, SimulationsordnerMitLeerzeichenOderOhneEndung) {
 
 TEST_F(AutobuchungTest, SimulationSichernAusserhalbEinesLaufsTutNichts) {
     StandardPakt();
-    G().SimulationSichern();
+    GemeinhortTestzugang::SimulationSichern(G());
     EXPECT_THAT(Start.Laeufe, IsEmpty());
     EXPECT_FALSE(Existiert("G654J76N.BAT"));
 }

@@ -80,7 +80,7 @@ TEST_P(BeschaedigteKasseTest, AbschlussWirdAbgelehnt) {
     Beschaedigen(GetParam());
     const auto vorher = Datenstand();
     try {
-        G().Monatsabschluss("200606", true, Zeit.Heute());
+        (void)G().Monatsabschluss("200606", true, Zeit.Heute());
         FAIL() << "abgeschlossen";
     } catch (const std::exception& e) {
         EXPECT_THAT(e.what(), HasSubstr(std::string("„") + GetParam().Datei + "“"));
@@ -108,7 +108,7 @@ TEST_F(BeschaedigteWerteTest, UebergrosserKapitalanteilHaeltDenAbschlussAuf) {
     Einzahlen("Anna_Alt", 180);
     const auto vorher = Datenstand();
     try {
-        G().Monatsabschluss("200607", true, Zeit.Heute());
+        (void)G().Monatsabschluss("200607", true, Zeit.Heute());
         FAIL() << "abgeschlossen";
     } catch (const std::exception& e) {
         EXPECT_THAT(e.what(), HasSubstr("„T_Anna_Alt.gem“"));
@@ -130,7 +130,7 @@ TEST_F(BeschaedigteWerteTest, LeereKassendateiWirdNichtBebucht) {
     G().Einzahlung("Anna_Alt", G().GetBuchungsmonat(), Euro(180), Zeit.Heute(), meldung);
     EXPECT_THAT(meldung, HasSubstr("„A_Kassendaten200606.gem“ ist beschädigt"));
     EXPECT_EQ(Roh("A_Kassendaten200606.gem"), "");
-    EXPECT_THROW(G().Monatsabschluss("200606", true, Zeit.Heute()), DateiFehler);
+    EXPECT_THROW((void)G().Monatsabschluss("200606", true, Zeit.Heute()), DateiFehler);
     EXPECT_FALSE(Existiert("A_Anwaltshonorare.gem"));
 }
 

@@ -33,7 +33,7 @@ class BuchpruefungTest : public MonatsFixture {
         Einzahlen("Anna_Alt", 180);
         Einzahlen("Berta_Alt", 180);
         Rechnen("Anna_Alt", 33.33);
-        G().Auszahlungen("200607");
+        ASSERT_TRUE(G().Auszahlungen("200607"));
         Neustart();
     }
     std::vector<std::string> Pruefen() { return BuecherPruefen(Posix); }

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "common/AufzeichnenderStarter.h"
+#include "common/FehlerDateisystem.h"
+#include "common/GemeinhortTestzugang.h"
 #include "common/TempVerzeichnis.h"
 #include "engine/Gemeinhort.h"
 #include "files/Kasse.h"
 #include "foundations/Geld.h"
 #include "foundations/RollMemIniFile.h"
-#include "common/FehlerDateisystem.h"
 #include "platform/Dateisystem.h"
 #include "platform/Starter.h"
 #include "platform/Uhr.h"
@@ -55,13 +57,15 @@ class EngineFixture : public ::testing::Test {
     void MonatAufschlagen(const std::string& monat, Geld vormonatsbestand) {
         {
             TKasse k(Posix, "A_Kassendaten" + monat + ".gem");
-            ASSERT_TRUE(k.Eroeffnen(monat, Zeit.Heute(), G().GetBeitrag(), G().GetHonorarEingangsbuchung(),
-                        G().GetHonorarRechnungsbuchung(), vormonatsbestand));
+            ASSERT_TRUE(k.Eroeffnen(monat, Zeit.Heute(), G().GetBeitrag(),
+                                    G().GetHonorarEingangsbuchung(),
+                                    G().GetHonorarRechnungsbuchung(), vormonatsbestand));
             k.Freigeben();
         }
-        G().SetBuchungsmonat(monat);
-        G().SetIntSozialanteil(G().GetIntSozialanteil());  // writes the month to disk
-        G().MonatOeffnen(monat, Zeit.Heute());
+        GemeinhortTestzugang::SetBuchungsmonat(G(), monat);
+        // Writes the month to disk.
+        GemeinhortTestzugang::SetIntSozialanteil(G(), G().GetIntSozialanteil());
+        GemeinhortTestzugang::MonatOeffnen(G(), monat, Zeit.Heute());
     }
 
     // Only the first write `operation` on a name matching `muster` fails; later ones pass,

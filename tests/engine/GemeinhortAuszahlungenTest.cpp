@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/GemeinhortTestzugang.h"
 #include "engine/EngineFixture.h"
 
 namespace gem::test {
@@ -17,7 +18,7 @@ class AuszahlungTest : public EngineFixture {
     // 0.775; "Mueller_Hans" has paid 180.00 and handed in `rechnung`.
     void SetUp() override {
         StandardPakt();
-        G().SetIntSozialanteil(0.5);  // external 0.775
+        GemeinhortTestzugang::SetIntSozialanteil(G(), 0.5);  // external 0.775
         MonatAufschlagen("200607", 50000000);
         Einzahlen("Mueller_Hans");
     }
@@ -61,9 +62,9 @@ TEST_F(AuszahlungTest, RechnungWirdMitDemEigenanteilInBeideDateienGebucht) {
 // Paying the whole month total again paid 120.00 twice (270.00 out for 150.00 of invoices).
 TEST_F(AuszahlungTest, SpaetereRechnungWirdAlleinAusgezahlt) {
     Rechnen("Mueller_Hans", 1200000);
-    G().Auszahlungen("200607");
+    ASSERT_TRUE(G().Auszahlungen("200607"));
     Rechnen("Mueller_Hans", 300000);
-    G().Auszahlungen("200607");
+    ASSERT_TRUE(G().Auszahlungen("200607"));
     EXPECT_EQ(T("Auszahlungen", "200607_2"), "30");
     EXPECT_EQ(T("Eigenanteile", "200607_2"), "6,75");
     EXPECT_EQ(T("Kopfdaten", "SummeAusz"), "150");
@@ -117,7 +118,7 @@ TEST_F(AuszahlungTest, AusgetreteneWerdenWederAusgezahltNochVerworfen) {
     TextdateiSchreiben(Posix, "X_Alt.gem",
                        {"[Rechnungen]", "200607_1=50", "[Einzahlungen]", "200607_1=180"});
     const auto alt = Roh("X_Alt.gem");
-    G().Auszahlungen("200607");
+    ASSERT_TRUE(G().Auszahlungen("200607"));
     G().BuchungenVerwerfen("200607", BaAlle);
     EXPECT_EQ(Roh("X_Alt.gem"), alt);
 }
@@ -128,9 +129,9 @@ TEST_F(AuszahlungTest, VerworfeneAuszahlungenVerlassenAuchDieKasse) {
     Einzahlen("Schulz_Eva");
     Rechnen("Mueller_Hans", 1200000);
     Rechnen("Schulz_Eva", 400000);
-    G().Auszahlungen("200607");
+    ASSERT_TRUE(G().Auszahlungen("200607"));
 
-    EXPECT_TRUE(G().BuchungenVerwerfen("200607", BaAuszahlungen));
+    G().BuchungenVerwerfen("200607", BaAuszahlungen);
     EXPECT_EQ(T("Auszahlungen", "200607_1"), "<fehlt>");
     EXPECT_EQ(T("Eigenanteile", "200607_1"), "<fehlt>");
     EXPECT_EQ(T("Kopfdaten", "SummeAusz"), "0");
@@ -146,7 +147,7 @@ TEST_F(AuszahlungTest, VerworfeneAuszahlungenVerlassenAuchDieKasse) {
     EXPECT_EQ(K("Kasse", "Rechnungen"), "160");
 
     // Paying again lowers the cash box once, as the first run did.
-    G().Auszahlungen("200607");
+    ASSERT_TRUE(G().Auszahlungen("200607"));
     EXPECT_EQ(K("Kasse", "Summe"), "5236");  // 5360 - 93 - 31
     EXPECT_EQ(K("Kasse", "Auszahlungen"), "160");
 }
@@ -163,9 +164,9 @@ TEST_F(AuszahlungTest, VerwerfenLaesstDieAustrittsauszahlungStehen) {
     G().Austritt("Anna_Muster");
     ASSERT_EQ(K("Kasse", "Summe"), "5260");  // 5000 + 2 * 180 - 100
     Rechnen("Mueller_Hans", 1200000);
-    G().Auszahlungen("200607");
+    ASSERT_TRUE(G().Auszahlungen("200607"));
 
-    EXPECT_TRUE(G().BuchungenVerwerfen("200607", BaAuszahlungen));
+    G().BuchungenVerwerfen("200607", BaAuszahlungen);
     EXPECT_EQ(K("Kasse", "Summe"), "5260");
     EXPECT_EQ(K("Kasse", "Auszahlungen"), "100");
     EXPECT_EQ(K("Kasse", "Ausgangsbuchungen200607"), "1");
@@ -176,8 +177,8 @@ TEST_F(AuszahlungTest, VerwerfenLaesstDieAustrittsauszahlungStehen) {
 
 TEST_F(AuszahlungTest, AlleArtenVerwerfen) {
     Rechnen("Mueller_Hans", 1200000);
-    G().Auszahlungen("200607");
-    EXPECT_TRUE(G().BuchungenVerwerfen("200607", BaAlle));
+    ASSERT_TRUE(G().Auszahlungen("200607"));
+    G().BuchungenVerwerfen("200607", BaAlle);
     for (const std::string section : {"Auszahlungen", "Eigenanteile", "Rechnungen", "Einzahlungen"})
         EXPECT_EQ(T(section, "200607_1"), "<fehlt>") << section;
     EXPECT_EQ(T("Kopfdaten", "SummeEinz"), "0");
@@ -188,7 +189,7 @@ TEST_F(AuszahlungTest, VerwerfenAllesOderNichts) {
     Einzahlen("Schulz_Eva");
     Rechnen("Mueller_Hans", 1200000);
     Rechnen("Schulz_Eva", 400000);
-    G().Auszahlungen("200607");
+    ASSERT_TRUE(G().Auszahlungen("200607"));
     const auto kasse = Roh("A_Kassendaten200607.gem");
     const auto mueller = Roh("T_Mueller_Hans.gem");
     const auto schulz = Roh("T_Schulz_Eva.gem");
@@ -207,9 +208,9 @@ TEST_F(AuszahlungTest, VerwerfenAllesOderNichts) {
 
 TEST_F(AuszahlungTest, VerwerfenEinesAnderenMonatsLaesstDieKasseInRuhe) {
     Rechnen("Mueller_Hans", 1200000);
-    G().Auszahlungen("200607");
+    ASSERT_TRUE(G().Auszahlungen("200607"));
     const auto kasse = Roh("A_Kassendaten200607.gem");
-    EXPECT_TRUE(G().BuchungenVerwerfen("200606", BaAlle));
+    G().BuchungenVerwerfen("200606", BaAlle);
     EXPECT_EQ(Roh("A_Kassendaten200607.gem"), kasse);
     EXPECT_EQ(T("Auszahlungen", "200607_1"), "120");
 }
@@ -226,10 +227,10 @@ TEST_F(AuszahlungTest, VerwerfenNimmtDieAustrittsauszahlungDesGleichnamigenNicht
     G().Austritt("Anna_Muster");
     Einzahlen("Anna_Muster");  // a new partner of the same name
     Rechnen("Anna_Muster", 400000);
-    G().Auszahlungen("200607");
+    ASSERT_TRUE(G().Auszahlungen("200607"));
     ASSERT_EQ(K("TeilhaberAuszahlungen 19.06.2006", "Anna_Muster_2"), "40");
 
-    EXPECT_TRUE(G().BuchungenVerwerfen("200607", BaAuszahlungen));
+    G().BuchungenVerwerfen("200607", BaAuszahlungen);
     EXPECT_EQ(K("TeilhaberAuszahlungen 19.06.2006", "Anna_Muster_1"), "100");
     EXPECT_EQ(K("TeilhaberEigenanteil 19.06.2006", "Anna_Muster_1"), "0");
     EXPECT_EQ(K("TeilhaberAuszahlungen 19.06.2006", "Anna_Muster_2"), "<fehlt>");
@@ -246,8 +247,8 @@ TEST_F(AuszahlungTest, ZurueckgenommeneSummenSindGenaueGeldwerte) {
     Rechnen("Mueller_Hans", 333300);
     Rechnen("Schulz_Eva", 123400);
     Rechnen("Otto_Meier", 77700);
-    G().Auszahlungen("200607");
-    EXPECT_TRUE(G().BuchungenVerwerfen("200607", BaAuszahlungen));
+    ASSERT_TRUE(G().Auszahlungen("200607"));
+    G().BuchungenVerwerfen("200607", BaAuszahlungen);
     EXPECT_EQ(K("Kasse", "Auszahlungen"), "0");
     EXPECT_EQ(K("Kasse", "Eigenanteile"), "0");
     EXPECT_EQ(K("Kasse", "Summe"), "5540");

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "common/GemeinhortTestzugang.h"
 #include "engine/EngineFixture.h"
 #include "foundations/GemAlgorithmen.h"
 #include "platform/TextFormen.h"
@@ -143,7 +144,8 @@ TEST_F(EinzahlungTest, OhneOffenenMonatWirdNichtsGebucht) {
     g.Einzahlung("Mueller_Hans", "200606", 1800000, Zeit.Heute(), meldung);
     EXPECT_EQ(meldung, "Die Kasse ist nicht offen.");
     EXPECT_FALSE(Existiert("T_Mueller_Hans.gem"));
-    EXPECT_FALSE(g.KasseBucheEinzahlung("200606", "Mueller_Hans", 1800000, Zeit.Heute()));
+    EXPECT_FALSE(GemeinhortTestzugang::KasseBucheEinzahlung(g, "200606", "Mueller_Hans", 1800000,
+                                                            Zeit.Heute()));
     g.Freigeben();
 }
 
@@ -299,7 +301,7 @@ TEST_F(RechnungTest, LeererVormonatSenktAufDasMinimum) {
 // a rule meant to lower the share must leave it alone then.
 TEST_F(RechnungTest, NullrechnungHebtDenSozialanteilNie) {
     for (const double intern : {0.207, 0.5}) {
-        G().SetIntSozialanteil(intern);
+        GemeinhortTestzugang::SetIntSozialanteil(G(), intern);
         MonatAufschlagen("200607", 10000000);
         const double vorher = G().GetExtSozialanteil();
         Rechnen("Mueller_Hans", 0);

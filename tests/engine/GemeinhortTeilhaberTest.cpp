@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/GemeinhortTestzugang.h"
 #include "engine/EngineFixture.h"
 #include "platform/Transaktion.h"
 
@@ -110,7 +111,7 @@ TEST_F(TeilhaberTest, BuchungDesOffenenTeilhabersNimmtSeineAdresszeilenInIhrenCo
 TEST_F(TeilhaberTest, AdressfeldMitNichtSpeicherbaremTextWirdVorherAbgewiesen) {
     ASSERT_TRUE(G().TeilhaberOeffnen("Mueller_Hans"));
     const size_t zeilen = Journal("200606").size();
-    EXPECT_ANY_THROW(G().SetAdressfeld("Stadt", "東京", "20060619"));
+    EXPECT_ANY_THROW((void)G().SetAdressfeld("Stadt", "東京", "20060619"));
     EXPECT_EQ(G().GetAdressfeld("Stadt"), "");
     EXPECT_EQ(Journal("200606").size(), zeilen);
     EXPECT_TRUE(G().TeilhaberSchliessen());
@@ -134,10 +135,10 @@ TEST_F(TeilhaberTest, ZaehlenUndListenNachDemBeitragDesMonats) {
     Einzahlen("Anna", 1800000);
     Einzahlen("Bernd", 900000);
     Einzahlen("Carla", 2000000);
-    EXPECT_EQ(G().TeilhaberZaehlen(0), 3);
-    EXPECT_EQ(G().TeilhaberZaehlen(1), 1);
-    EXPECT_EQ(G().TeilhaberZaehlen(2), 1);
-    EXPECT_EQ(G().TeilhaberZaehlen(3), 0);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 0), 3);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 1), 1);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 2), 1);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 3), 0);
 
     std::vector<std::string> liste = {"schon da"};
     G().TeilhaberListe(liste);
@@ -160,13 +161,13 @@ TEST_F(TeilhaberTest, LangeUndUmlautnamenInDerListe) {
     TextdateiSchreiben(Posix, "T_" + lang + ".gem", {"[Einzahlungen]", "200606_1=12,5"});
     TextdateiSchreiben(Posix, "T_Jörg.gem", {"[Kopfdaten]"});
     std::vector<std::string> zeilen;
-    G().TeilhaberListeSchreiben(zeilen);
+    GemeinhortTestzugang::TeilhaberListeSchreiben(G(), zeilen);
     EXPECT_THAT(zeilen, ElementsAre("Jörg" + std::string(36, '.') + "0", lang + "12,5"));
 }
 
 TEST_F(TeilhaberTest, OhneTeilhaberNurDieKopfzeilen) {
-    EXPECT_EQ(G().TeilhaberZaehlen(0), 0);
-    EXPECT_EQ(G().TeilhaberZaehlen(2), 0);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 0), 0);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 2), 0);
     G().TeilhaberListeDateiSchreiben(false);
     EXPECT_THAT(Zeilen("TeilhaberListe.txt"),
                 ElementsAre("Liste aller Teilhaber / Beitrag. Datum: 19.06.2006", "", ""));
@@ -178,7 +179,7 @@ TEST_F(TeilhaberTest, NichtSchreibbareTeilhaberdateiBeendetDenDurchlaufOhneOffen
     auto inhalt = *Posix.Lesen("T_Anna.gem");
     Posix.Ersetzen("T_Anna.gem", "; von Hand\r\n" + inhalt);
     Fs.FehlerBei("Ersetzen", "T_Anna.gem");
-    EXPECT_THROW(G().TeilhaberZaehlen(1), DateiFehler);
+    EXPECT_THROW(GemeinhortTestzugang::TeilhaberZaehlen(G(), 1), DateiFehler);
     Fs.KeineFehler();
     EXPECT_FALSE(G().TeilhaberSchliessen());
 }

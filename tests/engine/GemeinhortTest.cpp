@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/GemeinhortTestzugang.h"
 #include "engine/EngineFixture.h"
 #include "files/Kasse.h"
 #include "foundations/GemAlgorithmen.h"
@@ -42,7 +43,7 @@ TEST_F(GemeinhortTest, LeeresVerzeichnisGibtDieMarkenUndVoreinstellungenUndSchre
     EXPECT_EQ(g.GetBeitrag(), 1800000);
     EXPECT_EQ(g.GetExtSozialanteil(), 0.5);
 
-    g.SetBuchungsmonat("200606");  // without a master file: nothing happens
+    GemeinhortTestzugang::SetBuchungsmonat(g, "200606");  // without a master file: nothing happens
     EXPECT_EQ(g.GetBuchungsmonat(), "");
     g.Starten();
     EXPECT_FALSE(g.KasseOffen());
@@ -91,7 +92,7 @@ TEST_F(GemeinhortTest, AbgeschlosseneKasseWirdMitIhremBestandNeuEroeffnet) {
         k.SetAbgeschlossen(DatumZeit::Datum(2006, 7, 31));
         k.Freigeben();
     }
-    G().MonatOeffnen("200607", Zeit.Heute());
+    GemeinhortTestzugang::MonatOeffnen(G(), "200607", Zeit.Heute());
     EXPECT_EQ(G().GetKassenbestand(), 5000000);
     EXPECT_EQ(Kasse("200607", "Kasse", "Summe"), "500");
     EXPECT_EQ(Kasse("200607", "Kasse", "SummeVormonat"), "500");
@@ -104,7 +105,7 @@ TEST_F(GemeinhortTest, AbgeschlosseneKasseWirdMitIhremBestandNeuEroeffnet) {
 TEST_F(GemeinhortTest, VerlasseneKassendateiWirdNichtZurueckgeschrieben) {
     StandardPakt();
     ASSERT_TRUE(Posix.Umbenennen("A_Kassendaten200606.gem", "weg.gem"));
-    G().MonatOeffnen("200607", Zeit.Heute());
+    GemeinhortTestzugang::MonatOeffnen(G(), "200607", Zeit.Heute());
     EXPECT_FALSE(Existiert("A_Kassendaten200606.gem"));
     ASSERT_TRUE(Posix.Umbenennen("A_Kassendaten200607.gem", "weg2.gem"));
     Neustart();
@@ -122,11 +123,11 @@ TEST_F(GemeinhortTest, HauptdateiOhneBuchungsmonatOeffnetDieKasseOhneMonat) {
 
 TEST_F(GemeinhortTest, BuchungsmonatErreichtDieDateiErstMitDemNaechstenSchreiben) {
     StandardPakt();
-    G().SetBuchungsmonat("200607");
+    GemeinhortTestzugang::SetBuchungsmonat(G(), "200607");
     EXPECT_EQ(G().GetBuchungsmonat(), "200607");
     EXPECT_EQ(Wert("A_Gemeinhort.gem", "aktuelle Daten", "Buchungsmonat"), "200606");
     // The engine's setter of the share writes at once, and so carries the month along.
-    G().SetIntSozialanteil(0.5);
+    GemeinhortTestzugang::SetIntSozialanteil(G(), 0.5);
     EXPECT_EQ(Wert("A_Gemeinhort.gem", "aktuelle Daten", "Buchungsmonat"), "200607");
     EXPECT_EQ(Wert("A_Gemeinhort.gem", "aktuelle Daten", "IntSozialanteil"), "0,5");
     EXPECT_EQ(Wert("A_Gemeinhort.gem", "aktuelle Daten", "ExtSozialanteil"), "0,775");
@@ -146,16 +147,16 @@ TEST_F(GemeinhortTest, FreigebenSchliesstDasJournalUndEntferntDieBatchdateien) {
 
 TEST_F(GemeinhortTest, VertragErgaenzenProtokolliertNurBeiOffenemJournal) {
     StandardPakt();
-    EXPECT_TRUE(G().VertragErgaenzen("core B.01", DatumZeit::Datum(2006, 6, 20), 2000000, 5000,
-                                     20000, 6500, 30000000, -3000000));
+    G().VertragErgaenzen("core B.01", DatumZeit::Datum(2006, 6, 20), 2000000, 5000, 20000, 6500,
+                         30000000, -3000000);
     const auto journal = Journal("200606");
     EXPECT_EQ(journal[journal.size() - 2], "Vertrag,core B.01,20.06.2006,200,0,5,2,0,65,3000,-300");
     EXPECT_EQ(G().GetBeitrag(), 2000000);
 
     Neustart();
     TGemeinhort ohneMonat(Fs, Zeit, Start);  // not started: no journal
-    EXPECT_TRUE(ohneMonat.VertragErgaenzen("core B.01", DatumZeit::Datum(2006, 6, 21), 2100000,
-                                           5000, 20000, 6500, 30000000, -3000000));
+    ohneMonat.VertragErgaenzen("core B.01", DatumZeit::Datum(2006, 6, 21), 2100000, 5000, 20000,
+                               6500, 30000000, -3000000);
     ohneMonat.Freigeben();
     EXPECT_EQ(Journal("200606"), journal);
     EXPECT_EQ(Wert("A_Gemeinhort.gem", "aktuelle Daten", "Beitrag"), "210");

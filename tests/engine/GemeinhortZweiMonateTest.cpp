@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/GemeinhortTestzugang.h"
 #include "engine/EngineFixture.h"
 
 namespace gem::test {
@@ -99,7 +100,7 @@ TEST_F(ZweiMonateTest, ErsterUndZweiterMonat) {
     EXPECT_EQ(Kasse("200607", "Kasse", "Summe"), "515,1");
     EXPECT_EQ(G().GetEingangsbuchungen(), 3);
     EXPECT_EQ(G().GetAusgangsbuchungen(), 2);
-    EXPECT_EQ(G().TeilhaberZaehlen(2), 0);
+    EXPECT_EQ(GemeinhortTestzugang::TeilhaberZaehlen(G(), 2), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/GemeinhortTestzugang.h"
 #include "engine/Gemeinhort.h"
 #include "engine/MonatsFixture.h"
 
@@ -31,7 +32,7 @@ TEST_F(TransfersTest, BloeckeInDerFestenReihenfolge) {
     Datei("X_Fritz.gem", "[Kopfdaten]\r\nAusgetreten im Monat=200605\r\nAuszahlung=50");
     const auto xVorher = Roh("X_Emil.gem");
 
-    G().TransfersErzeugen("200606", DatumZeit{2006, 6, 30, 14, 5, 9});
+    GemeinhortTestzugang::TransfersErzeugen(G(), "200606", DatumZeit{2006, 6, 30, 14, 5, 9});
     const std::string bank = "hier KTO, BLZ und Bank";
     EXPECT_THAT(Zeilen("Transfers.tra"),
                 ElementsAre("", "Transfers des Monats 200606 erzeugt am 30.06.2006,14:05:09", "",
@@ -47,14 +48,14 @@ TEST_F(TransfersTest, BloeckeInDerFestenReihenfolge) {
 
 TEST_F(TransfersTest, FehlenderHonorarabschnittGibtKeinenBlock) {
     Datei("A_Anwaltshonorare.gem", "[Honorare200605]\r\nHonorare gesamt=12\r\n");
-    G().TransfersErzeugen("200606", DatumZeit::Datum(2006, 6, 30));
+    GemeinhortTestzugang::TransfersErzeugen(G(), "200606", DatumZeit::Datum(2006, 6, 30));
     EXPECT_EQ(Roh("Transfers.tra"),
               "\r\nTransfers des Monats 200606 erzeugt am 30.06.2006,00:00:00\r\n\r\n");
 }
 
 TEST_F(TransfersTest, AnzeigenUndSicherungSchreibenIhreBatchdateien) {
-    G().TransfersAnzeigen();
-    G().Sicherung("200606");
+    GemeinhortTestzugang::TransfersAnzeigen(G());
+    GemeinhortTestzugang::Sicherung(G(), "200606");
     EXPECT_EQ(Roh("T633786A.BAT"), "start Transfers.tra\r\n");
     EXPECT_EQ(Roh("G654J76N.BAT"),
               "md Backup200606\r\ncopy *.buc Backup200606\r\ncopy *.tra Backup200606\r\n");

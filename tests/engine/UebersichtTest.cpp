@@ -44,7 +44,7 @@ class UebersichtTest : public MonatsFixture {
         Einzahlen("Schulz_Anna", 180);
         Einzahlen("Weber_Karl", 100);
         ASSERT_TRUE(G().TeilhaberOeffnen("Mueller_Hans"));
-        G().SetAdressfeld("Stadt", "Köln", "20060619");
+        ASSERT_TRUE(G().SetAdressfeld("Stadt", "Köln", "20060619"));
         ASSERT_TRUE(G().TeilhaberSchliessen());
         Tag(2006, 6, 30);
         ASSERT_FALSE(G().Monatsabschluss("200606", true, Zeit.Heute()));
@@ -55,7 +55,7 @@ class UebersichtTest : public MonatsFixture {
         Rechnen("Mueller_Hans", 120);
         Rechnen("Schulz_Anna", 50);
         ASSERT_TRUE(G().TeilhaberOeffnen("Mueller_Hans"));
-        G().SetAdressfeld("Stadt", "Bonn", "20060720");
+        ASSERT_TRUE(G().SetAdressfeld("Stadt", "Bonn", "20060720"));
         ASSERT_TRUE(G().TeilhaberSchliessen());
     }
 
@@ -63,7 +63,8 @@ class UebersichtTest : public MonatsFixture {
     void WieAbgeschlossen(const AbschlussVorschau& v) {
         const std::string kasse = "A_Kassendaten" + v.Monat + ".gem";
         EXPECT_EQ(G().GetBuchungsmonat(), v.Folgemonat);
-        EXPECT_EQ(v.HonorareEingang, Geldwert(kasse, "Honorarbuchung", "Honorare aus Einbuchungen"));
+        EXPECT_EQ(v.HonorareEingang,
+                  Geldwert(kasse, "Honorarbuchung", "Honorare aus Einbuchungen"));
         EXPECT_EQ(v.HonorareRechnung, Geldwert(kasse, "Honorarbuchung", "Honorare aus Rechnungen"));
         EXPECT_EQ(v.BestandNachher, Geldwert(kasse, "Kasse", "Summe"));
         EXPECT_EQ(v.BestandNachher, G().GetKassenbestand());
@@ -84,8 +85,9 @@ class UebersichtTest : public MonatsFixture {
             if (offen != v.Offene.end()) {
                 EXPECT_EQ(offen->OffenNachher, t.GetSummeOffen()) << name;
             }
-            const auto aus = std::find_if(v.Auszahlungen.begin(), v.Auszahlungen.end(),
-                                          [&](const VorschauAuszahlung& a) { return a.Name == name; });
+            const auto aus =
+                std::find_if(v.Auszahlungen.begin(), v.Auszahlungen.end(),
+                             [&](const VorschauAuszahlung& a) { return a.Name == name; });
             const Geld ausgezahlt = t.GetAuszahlungMonat(v.Monat);
             if (aus == v.Auszahlungen.end()) {
                 EXPECT_EQ(ausgezahlt, 0) << name;

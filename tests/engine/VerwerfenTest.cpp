@@ -99,7 +99,7 @@ TEST_F(VerwerfenTest, ZweimalAmSelbenTagWirdVorherAbgelehnt) {
     Einzahlen("Anna", 180);
     const auto vorher = Datenstand();
     try {
-        G().MonatVerwerfen("200607");
+        (void)G().MonatVerwerfen("200607");
         FAIL() << "zweites Verwerfen am selben Tag wurde nicht abgelehnt";
     } catch (const std::exception& e) {
         EXPECT_THAT(e.what(), HasSubstr("A_Kassendaten200607.gem14122006"));
@@ -118,7 +118,7 @@ TEST_F(VerwerfenTest, MonatMitAustrittBleibt) {
     ASSERT_TRUE(Existiert("X_Carla.gem"));
     const auto vorher = Datenstand();
     try {
-        G().MonatVerwerfen("200607");
+        (void)G().MonatVerwerfen("200607");
         FAIL() << "ein Monat mit Austritt wurde verworfen";
     } catch (const std::exception& e) {
         EXPECT_THAT(e.what(), HasSubstr("Carla"));
@@ -132,7 +132,7 @@ TEST_F(VerwerfenTest, MonatMitAustrittBleibt) {
 // said the month paid nothing.
 TEST_F(VerwerfenTest, AbgelegteKassendateiBehaeltDieAuszahlungen) {
     JuliOffen();
-    G().Auszahlungen("200607");
+    ASSERT_TRUE(G().Auszahlungen("200607"));
     const std::string auszahlungen = Kasse("200607", "Kasse", "Auszahlungen");
     const std::string summe = Kasse("200607", "Kasse", "Summe");
     ASSERT_EQ(auszahlungen, "50");
@@ -152,7 +152,7 @@ TEST_F(VerwerfenTest, FehlgeschlagenerAbschlussDerKassendateiBrichtAb) {
     const auto vorher = Datenstand();
     // The closing mark reaches the disk with the rename, in one commit, under either name.
     EinmalFehler("Ersetzen", "A_Kassendaten200607.gem*");
-    EXPECT_THROW(G().MonatVerwerfen("200607"), std::runtime_error);
+    EXPECT_THROW((void)G().MonatVerwerfen("200607"), std::runtime_error);
     Fs.KeineFehler();
     EXPECT_EQ(Datenstand(), vorher);
     EXPECT_EQ(G().GetBuchungsmonat(), "200607");
@@ -181,7 +181,7 @@ TEST_P(VerwerfenFehlerTest, LaesstAllesWieVorher) {
         return operation == fall.Operation && PasstZuMuster(name, fall.Muster) &&
                ++treffer >= fall.Ab && (fall.Bis == 0 || treffer <= fall.Bis);
     });
-    EXPECT_THROW(G().MonatVerwerfen("200607"), std::runtime_error);
+    EXPECT_THROW((void)G().MonatVerwerfen("200607"), std::runtime_error);
     Fs.KeineFehler();
     EXPECT_EQ(Datenstand(), vorher);
     EXPECT_EQ(G().GetBuchungsmonat(), "200607");

@@ -18,7 +18,7 @@ TEST_F(TeilhaberTest, TeilhaberNachBuchungenHatGenauDasErwarteteLayout) {
     ASSERT_TRUE(t.BucheRechnung("200606", Euro(200)));
     ASSERT_TRUE(t.BucheAuszahlung("200606", Euro(200), 5000));
     EXPECT_EQ(t.BerechneKapitalanteil("200606", Euro(-300)), Euro(80));
-    ASSERT_TRUE(t.SetKapitalanteil("200606", t.BerechneKapitalanteil("200606", Euro(-300))));
+    t.SetKapitalanteil("200606", t.BerechneKapitalanteil("200606", Euro(-300)));
     ASSERT_TRUE(t.SetAdressfeld("Stadt", "Köln", "20060619"));
     ASSERT_TRUE(t.SetAdressfeld("Stadt", "Bonn", "20060620"));
     t.Freigeben();
@@ -89,11 +89,11 @@ TEST_F(TeilhaberTest, OffeneSummeWaechstNurUmDenFehlbetrag) {
     ASSERT_TRUE(t.BucheEinzahlung("200606", Euro(100)));
     ASSERT_TRUE(t.BucheEinzahlung("200607", Euro(150)));
     ASSERT_TRUE(t.BucheEinzahlung("200608", Euro(180)));
-    EXPECT_TRUE(t.SummeOffenFortschreiben("200606", Euro(180)));
+    t.SummeOffenFortschreiben("200606", Euro(180));
     EXPECT_EQ(t.ReadString("Kopfdaten", "SummeOffen", ""), "80");
-    EXPECT_TRUE(t.SummeOffenFortschreiben("200607", Euro(180)));
+    t.SummeOffenFortschreiben("200607", Euro(180));
     EXPECT_EQ(t.GetSummeOffen(), Euro(110));
-    EXPECT_TRUE(t.SummeOffenFortschreiben("200608", Euro(180)));
+    t.SummeOffenFortschreiben("200608", Euro(180));
     EXPECT_EQ(t.GetSummeOffen(), Euro(110));
 
     t.WriteString("Kopfdaten", "SummeOffen", "abc");
@@ -190,6 +190,25 @@ TEST_F(TeilhaberTest, AustretenUebernimmtDenKapitalanteilDesMonats) {
     TTeilhaber ohne(Fs, "T_Schulz.gem");
     ASSERT_TRUE(ohne.Austreten("200606"));
     EXPECT_EQ(ohne.ReadString("Kopfdaten", "Auszahlung", ""), "0");
+    ohne.Verwerfen();
+}
+
+// The open month has no share of its own (shares are stored at a close); a share of a later
+// month is left over from a close that was discarded and does not count.
+TEST_F(TeilhaberTest, AustretenUebernimmtDenLetztenKapitalanteilBisZumMonat) {
+    Ablegen(kDatei, {"[Kopfdaten]", "Teilhaber=Meier", "[Kapitalanteil]", "200604=100",
+                     "200605=1,5", "Notiz=7", "200608=999"});
+    TTeilhaber t(Fs, kDatei);
+    const auto letzter = t.LetzterKapitalanteil("200607");
+    ASSERT_TRUE(letzter);
+    EXPECT_EQ(letzter->Monat, "200605");
+    EXPECT_EQ(letzter->Wert, 1.5);
+    EXPECT_FALSE(t.LetzterKapitalanteil("200603"));
+    EXPECT_TRUE(t.HatKapitalanteil("200604"));
+    EXPECT_FALSE(t.HatKapitalanteil("200606"));
+    ASSERT_TRUE(t.Austreten("200607"));
+    EXPECT_EQ(t.ReadString("Kopfdaten", "Auszahlung", ""), "1,5");
+    t.Verwerfen();
 }
 
 TEST_F(TeilhaberTest, AdressaenderungBewahrtDenAltenWert) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "common/AufzeichnenderStarter.h"
 #include "common/FehlerDateisystem.h"
 #include "common/TempVerzeichnis.h"
 #include "platform/Starter.h"
@@ -178,7 +179,7 @@ TEST_F(StarterTest, FehlenderBatchUndFehlerSindStill) {
 }
 
 TEST_F(StarterTest, AufzeichnenderStarterMerktSichDieZeilen) {
-    AufzeichnenderStarter rec(Posix);
+    test::AufzeichnenderStarter rec(Posix);
     TextdateiSchreiben(Posix, "T633786A.BAT", {"start Transfers.tra"});
     rec.BatchAusfuehren("T633786A.BAT");
     rec.BatchAusfuehren("fehlt.bat");

@@ -1,9 +1,9 @@
 // The window's bank work: the dialog "Bankverbindung", the bank lines of the address page
 // with their IBAN check, the close's hint about its bank file and the direct-debit button.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QComboBox>
 #include <QtTest>
 #include <memory>
 
@@ -120,9 +120,9 @@ class BankverbindungFormTest : public QObject {
         u.Prog.Gemeinhort->SetBankverbindung({{"Gläubiger-ID", "DE98ZZZ09999999999"}});
         TGemeinhort& g = *u.Prog.Gemeinhort;
         QVERIFY(g.TeilhaberOeffnen("Anna_Muster"));
-        g.SetAdressfeld("IBAN", "DE02120300000000202051", "20060619");
-        g.SetAdressfeld("Mandatsreferenz", "GH-1", "20060619");
-        g.SetAdressfeld("Mandatsdatum", "01.06.2006", "20060619");
+        QVERIFY(g.SetAdressfeld("IBAN", "DE02120300000000202051", "20060619"));
+        QVERIFY(g.SetAdressfeld("Mandatsreferenz", "GH-1", "20060619"));
+        QVERIFY(g.SetAdressfeld("Mandatsdatum", "01.06.2006", "20060619"));
         g.TeilhaberSchliessen();
         QTest::mouseClick(f->BtnLastschriften, Qt::LeftButton);
         QVERIFY(Enthaelt(u.Dlg.Nachrichten,

@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "common/AufzeichnenderStarter.h"
 #include "common/TempVerzeichnis.h"
+#include "common/TestDialoge.h"
 #include "platform/Dateisystem.h"
-#include "platform/Starter.h"
 #include "platform/Uhr.h"
 #include "ui/Dialoge.h"
 #include "ui/Programm.h"

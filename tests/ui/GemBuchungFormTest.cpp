@@ -81,7 +81,7 @@ void PaktImZweitenMonat(FensterUmgebung& u, const std::vector<std::string>& teil
     std::string meldung;
     for (const auto& t : teilhaber)
         g.Einzahlung(t, g.GetBuchungsmonat(), 1800000, u.Zeit.Heute(), meldung);
-    g.Monatsabschluss("200606", true, u.Zeit.Heute());
+    QVERIFY(!g.Monatsabschluss("200606", true, u.Zeit.Heute()));
     u.Zeit.Setzen(DatumZeit{2006, 7, 10, 9, 0, 0});
     u.Prog.EngineFreigeben();
 }
@@ -455,7 +455,7 @@ class GemBuchungFormTest : public QObject {
             std::string m;
             TGemeinhort& g = u.Prog.EngineErzeugen();
             g.Starten();
-            g.TeilhaberOeffnen("Anna_Muster");
+            QVERIFY(g.TeilhaberOeffnen("Anna_Muster"));
             g.TeilhaberSchliessen();
             u.Prog.EngineFreigeben();
         }
@@ -966,9 +966,9 @@ class GemBuchungFormTest : public QObject {
         {
             TGemeinhort& g = u.Prog.EngineErzeugen();
             g.Starten();
-            g.TeilhaberOeffnen("Anna_Muster");
-            g.SetAdressfeld("Stadt", "Berlin", "20060601");
-            g.SetAdressfeld("Geburtstag", "1.1.1970", "20060601");
+            QVERIFY(g.TeilhaberOeffnen("Anna_Muster"));
+            QVERIFY(g.SetAdressfeld("Stadt", "Berlin", "20060601"));
+            QVERIFY(g.SetAdressfeld("Geburtstag", "1.1.1970", "20060601"));
             g.TeilhaberSchliessen();
             u.Prog.EngineFreigeben();
         }

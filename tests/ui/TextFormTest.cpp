@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/TempVerzeichnis.h"
+#include "common/TestDialoge.h"
 #include "platform/Dateisystem.h"
 #include "platform/Uhr.h"
 #include "ui/Dialoge.h"
@@ -59,7 +60,7 @@ struct Umgebung {
     test::TempVerzeichnis Verz;
     PosixDateisystem Fs;
     FesteUhr Zeit;
-    TestDialoge Dlg;
+    test::TestDialoge Dlg;
     TestStarter Start;
     Programm Prog;
 };

@@ -34,7 +34,7 @@ void KleinerPakt(FensterUmgebung& u) {
     g.Einzahlung("Mueller_Hans", g.GetBuchungsmonat(), 1800000, u.Zeit.Heute(), m);
     g.Einzahlung("Schulz_Anna", g.GetBuchungsmonat(), 1800000, u.Zeit.Heute(), m);
     g.Einzahlung("Weber_Karl", g.GetBuchungsmonat(), 1000000, u.Zeit.Heute(), m);
-    g.Monatsabschluss("200606", true, u.Zeit.Heute());
+    QVERIFY(!g.Monatsabschluss("200606", true, u.Zeit.Heute()));
     u.Zeit.Setzen(DatumZeit::Datum(2006, 7, 5));
     g.Einzahlung("Mueller_Hans", g.GetBuchungsmonat(), 1800000, u.Zeit.Heute(), m);
     g.Einzahlung("Schulz_Anna", g.GetBuchungsmonat(), 1800000, u.Zeit.Heute(), m);
@@ -72,7 +72,8 @@ class UebersichtFormTest : public QObject {
         // Amounts sort by value: "offen (Vormonate)" is 80 for Karl only.
         f.TabTeilhaber->sortByColumn(4, Qt::DescendingOrder);
         QCOMPARE(Namen(f).first(), QString("Weber_Karl"));
-        QCOMPARE(f.TabTeilhaber->model()->index(0, 4).data().toString(), QString::fromUtf8("80,00 €"));
+        QCOMPARE(f.TabTeilhaber->model()->index(0, 4).data().toString(),
+                 QString::fromUtf8("80,00 €"));
         f.TabTeilhaber->sortByColumn(5, Qt::DescendingOrder);  // invoices
         QCOMPARE(Namen(f).first(), QString("Mueller_Hans"));
 
