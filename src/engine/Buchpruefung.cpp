@@ -22,8 +22,6 @@ namespace gem {
 
 namespace {
 
-const std::string kKasse = "Kasse";
-const std::string kKopf = "Kopfdaten";
 const std::string CommitDatei = ".gemeinhort.commit";
 
 // Totals are continued without rounding to 1/10000, so they may differ from the sum of
@@ -71,10 +69,10 @@ class Pruefung {
     Lesedokument<T> Oeffnen(const std::string& datei);
 
     // A money value as stored; nothing (and a finding) when it is absent or damaged.
-    std::optional<Geld> Wert(const TRollMemIniFile& d, const std::string& s, const std::string& k);
-    // The sum and the number of the money entries of every section whose name starts with
-    // `praefix`; damaged entries are reported and left out.
-    std::pair<Geld, std::int64_t> Eintraege(const TRollMemIniFile& d, const std::string& praefix);
+    std::optional<Geld> Wert(const Geldeintrag& e);
+    // The sum and the number of the entries that hold a value; damaged ones are reported
+    // and left out.
+    std::pair<Geld, std::int64_t> Summe(const std::vector<Geldeintrag>& eintraege);
     void Vergleichen(const std::string& datei, const std::string& was, Geld ist, Geld soll,
                      Geld toleranz = Toleranz);
 
@@ -165,38 +163,30 @@ Lesedokument<T> Pruefung::Oeffnen(const std::string& datei) {
     }
 }
 
-std::optional<Geld> Pruefung::Wert(const TRollMemIniFile& d, const std::string& s,
-                                   const std::string& k) {
-    if (!d.ValueExists(s, k)) {
-        Befund("Die Datei „" + d.FileName() + "“ ist beschädigt: der Wert „" + k +
-               "“ im Abschnitt „" + s + "“ fehlt.");
+std::optional<Geld> Pruefung::Wert(const Geldeintrag& e) {
+    if (!e.Vorhanden) {
+        Befund("Die Datei „" + e.Datei + "“ ist beschädigt: der Wert „" + e.Schluessel +
+               "“ im Abschnitt „" + e.Abschnitt + "“ fehlt.");
         return std::nullopt;
     }
-    const double wert = d.ReadFloat(s, k, FehltWert);
-    if (wert == FehltWert || !IstGueltigerWert(wert)) {
-        Befund("Die Datei „" + d.FileName() + "“ ist beschädigt: der Wert „" + k +
-               "“ im Abschnitt „" + s + "“ ist kein möglicher Betrag („" + d.ReadString(s, k, "") +
+    if (!e.Betrag) {
+        Befund("Die Datei „" + e.Datei + "“ ist beschädigt: der Wert „" + e.Schluessel +
+               "“ im Abschnitt „" + e.Abschnitt + "“ ist kein möglicher Betrag („" + e.Text +
                "“).");
         return std::nullopt;
     }
-    return GeldAusEuro(wert);
+    return e.Betrag;
 }
 
-std::pair<Geld, std::int64_t> Pruefung::Eintraege(const TRollMemIniFile& d,
-                                                  const std::string& praefix) {
+std::pair<Geld, std::int64_t> Pruefung::Summe(const std::vector<Geldeintrag>& eintraege) {
     Geld summe = 0;
     std::int64_t anzahl = 0;
-    std::vector<std::string> schluessel;
-    for (const std::string& s : d.Sections()) {
-        if (s.compare(0, praefix.size(), praefix) != 0) continue;
-        d.ReadSection(s, schluessel);
-        for (const std::string& k : schluessel) {
-            if (!d.ValueExists(s, k)) continue;  // a line without "=", reported as such
-            const std::optional<Geld> w = Wert(d, s, k);
-            if (!w) continue;
-            summe = GeldPlus(summe, *w);
-            ++anzahl;
-        }
+    for (const Geldeintrag& e : eintraege) {
+        if (!e.Vorhanden) continue;  // a line without "=", reported as such
+        const std::optional<Geld> w = Wert(e);
+        if (!w) continue;
+        summe = GeldPlus(summe, *w);
+        ++anzahl;
     }
     return {summe, anzahl};
 }
@@ -256,23 +246,28 @@ void Pruefung::Kassendatei(const std::string& monat) {
                 GeldPlus(GeldMinus(GeldPlus(vormonat, einzahlungen), auszahlungen), eigenanteile));
     if (m.NeuEroeffnet) return;
 
-    const auto [ein, einAnzahl] = Eintraege(*kasse, "TeilhaberEinzahlungen ");
-    const auto [rech, rechAnzahl] = Eintraege(*kasse, "TeilhaberRechnungen ");
-    const auto [eigen, eigenAnzahl] = Eintraege(*kasse, "TeilhaberEigenanteil ");
-    const auto [aus, ausAnzahl] = Eintraege(*kasse, "TeilhaberAuszahlungen ");
+    const auto [ein, einAnzahl] = Summe(kasse->Einzahlungseintraege());
+    const auto [rech, rechAnzahl] = Summe(kasse->Rechnungseintraege());
+    const auto [eigen, eigenAnzahl] = Summe(kasse->Eigenanteilseintraege());
+    const auto [aus, ausAnzahl] = Summe(kasse->Auszahlungseintraege());
     Geld honorare = 0;
-    if (kasse->SectionExists("Honorarbuchung"))
-        honorare = Wert(*kasse, "Honorarbuchung", "Honorare gesamt").value_or(0);
+    if (const std::optional<Geldeintrag> h = kasse->Honorareintrag())
+        honorare = Wert(*h).value_or(0);
     Vergleichen(datei, "die Summe „Einzahlungen“ mit ihren Einträgen", einzahlungen, ein);
     Vergleichen(datei, "die Summe „Rechnungen“ mit ihren Einträgen", kasse->GetRechnungen(), rech);
     Vergleichen(datei, "die Summe „Eigenanteile“ mit ihren Einträgen", eigenanteile, eigen);
     Vergleichen(datei, "die Summe „Auszahlungen“ mit ihren Einträgen und den Honoraren",
                 auszahlungen, GeldPlus(aus, honorare));
-    const std::pair<const char*, std::int64_t> zaehler[] = {{"Eingangsbuchungen", einAnzahl},
-                                                            {"Rechnungsbuchungen", rechAnzahl},
-                                                            {"Ausgangsbuchungen", ausAnzahl}};
-    for (const auto& [name, anzahl] : zaehler) {
-        const std::int32_t stand = kasse->ReadInteger(kKasse, name + monat, 0);
+    struct Zaehler {
+        const char* Name;
+        std::int32_t Stand;
+        std::int64_t Anzahl;
+    };
+    const Zaehler zaehler[] = {
+        {"Eingangsbuchungen", kasse->GetEingangsbuchungen(monat), einAnzahl},
+        {"Rechnungsbuchungen", kasse->GetRechnungsbuchungen(monat), rechAnzahl},
+        {"Ausgangsbuchungen", kasse->GetAusgangsbuchungen(monat), ausAnzahl}};
+    for (const auto& [name, stand, anzahl] : zaehler) {
         if (stand != anzahl)
             Befund("In „" + datei + "“ stimmt der Zähler „" + name + monat + "“ nicht: " +
                    std::to_string(stand) + " statt " + std::to_string(anzahl) + " Einträge.");
@@ -293,26 +288,20 @@ void Pruefung::Journal(const std::string& monat, const TKasse& kasse) {
     // (failed bookings, discarded ones, opening records).
     std::multiset<std::string> journal;
     if (zeilen) journal.insert(zeilen->begin(), zeilen->end());
-    const std::pair<const char*, const char*> arten[] = {{"TeilhaberEinzahlungen ", "Einzahlg,"},
-                                                         {"TeilhaberRechnungen ", "Rechnung,"}};
-    std::vector<std::string> schluessel;
-    for (const auto& [praefix, satz] : arten) {
-        for (const std::string& s : kasse.Sections()) {
-            if (s.compare(0, std::string(praefix).size(), praefix) != 0) continue;
-            kasse.ReadSection(s, schluessel);
-            for (const std::string& k : schluessel) {
-                const std::size_t strich = k.rfind('_');
-                if (strich == std::string::npos) continue;
-                const std::string zeile =
-                    satz + k.substr(0, strich) + "," + kasse.ReadString(s, k, "");
-                auto it = journal.find(zeile);
-                if (it != journal.end()) {
-                    journal.erase(it);
-                    continue;
-                }
-                Befund("Im Journal „" + datei + "“ fehlt die Buchung „" + zeile + "“ (Eintrag „" +
-                       k + "“ im Abschnitt „" + s + "“ von „" + kasse.FileName() + "“).");
+    const std::pair<std::vector<Geldeintrag>, const char*> arten[] = {
+        {kasse.Einzahlungseintraege(), "Einzahlg,"}, {kasse.Rechnungseintraege(), "Rechnung,"}};
+    for (const auto& [eintraege, satz] : arten) {
+        for (const Geldeintrag& e : eintraege) {
+            const std::size_t strich = e.Schluessel.rfind('_');
+            if (strich == std::string::npos) continue;
+            const std::string zeile = satz + e.Schluessel.substr(0, strich) + "," + e.Text;
+            auto it = journal.find(zeile);
+            if (it != journal.end()) {
+                journal.erase(it);
+                continue;
             }
+            Befund("Im Journal „" + datei + "“ fehlt die Buchung „" + zeile + "“ (Eintrag „" +
+                   e.Schluessel + "“ im Abschnitt „" + e.Abschnitt + "“ von „" + e.Datei + "“).");
         }
     }
 }
@@ -328,37 +317,35 @@ void Pruefung::Teilhaberdatei(const std::string& datei) {
     const std::vector<std::string> befunde = t->KopfwertePruefen();
     Befunde(befunde);
 
-    const std::pair<const char*, const char*> summen[] = {{"Einzahlungen", "SummeEinz"},
-                                                          {"Eigenanteile", "SummeEigen"},
-                                                          {"Auszahlungen", "SummeAusz"}};
-    std::vector<std::string> schluessel;
-    for (const auto& [abschnitt, kopf] : summen) {
-        Geld summe = 0;
-        std::int64_t anzahl = 0;
-        t->ReadSection(abschnitt, schluessel);
-        for (const std::string& k : schluessel) {
-            if (!t->ValueExists(abschnitt, k)) continue;
-            const std::optional<Geld> w = Wert(*t, abschnitt, k);
-            if (w) summe = GeldPlus(summe, *w), ++anzahl;
-        }
-        if (befunde.empty())
-            Vergleichen(datei,
-                        std::string("die Summe „") + kopf + "“ mit den Einträgen im Abschnitt „" +
-                            abschnitt + "“",
-                        GeldAusEuro(t->ReadFloat(kKopf, kopf, 0.0)), summe);
-        if (befunde.empty() && std::string(kopf) == "SummeEinz") {
-            const std::int32_t stand = t->ReadInteger(kKopf, "AnzahlEinz", 0);
-            if (stand != anzahl)
-                Befund("In „" + datei +
-                       "“ stimmt der Zähler „AnzahlEinz“ nicht: " + std::to_string(stand) +
-                       " statt " + std::to_string(anzahl) + " Einzahlungen.");
-        }
+    struct Kopfsumme {
+        const char* Abschnitt;
+        const char* Kopf;
+        std::vector<Geldeintrag> Eintraege;
+        Geld Stand;
+        bool MitZaehler;  // "AnzahlEinz" counts the deposits
+    };
+    const Kopfsumme summen[] = {
+        {"Einzahlungen", "SummeEinz", t->Einzahlungseintraege(), t->GetSummeEinzahlungen(), true},
+        {"Eigenanteile", "SummeEigen", t->Eigenanteilseintraege(), t->GetSummeEigenanteile(),
+         false},
+        {"Auszahlungen", "SummeAusz", t->Auszahlungseintraege(), t->GetSummeAuszahlungen(), false}};
+    for (const Kopfsumme& k : summen) {
+        const auto [summe, anzahl] = Summe(k.Eintraege);
+        if (!befunde.empty()) continue;
+        Vergleichen(datei,
+                    std::string("die Summe „") + k.Kopf + "“ mit den Einträgen im Abschnitt „" +
+                        k.Abschnitt + "“",
+                    k.Stand, summe);
+        if (!k.MitZaehler) continue;
+        const std::int32_t stand = t->GetAnzahlEinzahlungen();
+        if (stand != anzahl)
+            Befund("In „" + datei + "“ stimmt der Zähler „AnzahlEinz“ nicht: " +
+                   std::to_string(stand) + " statt " + std::to_string(anzahl) + " Einzahlungen.");
     }
-    t->ReadSection("Kapitalanteil", schluessel);
-    for (const std::string& monat : schluessel) {
-        const std::optional<Geld> w = Wert(*t, "Kapitalanteil", monat);
-        if (!w || !IstMonatsschluessel(monat)) continue;
-        auto& [summe, anzahl] = FKapital[monat];
+    for (const Geldeintrag& e : t->Kapitalanteilseintraege()) {
+        const std::optional<Geld> w = Wert(e);
+        if (!w || !IstMonatsschluessel(e.Schluessel)) continue;
+        auto& [summe, anzahl] = FKapital[e.Schluessel];
         summe = GeldPlus(summe, *w);
         ++anzahl;
     }
@@ -377,11 +364,11 @@ void Pruefung::Monatsfolge() {
             Befund("Die Kassendatei „" + KassenDatei(monat) +
                    "“ eines vergangenen Monats hat keinen Abschlussvermerk „ABGESCHLOSSEN“.");
         const std::string abschnitt = "Monat" + monat;
-        if (monat < FBuchungsmonat && m.Abgeschlossen && !FDaten->SectionExists(abschnitt))
+        if (monat < FBuchungsmonat && m.Abgeschlossen && !FDaten->HatMonat(monat))
             Befund("In „" + HauptDatei + "“ fehlt der Monatsabschnitt „" + abschnitt +
                    "“ des abgeschlossenen Monats " + monat + ".");
-        if (FDaten->SectionExists(abschnitt) && m.Summe) {
-            if (const std::optional<Geld> h = Wert(*FDaten, abschnitt, "Summe"))
+        if (FDaten->HatMonat(monat) && m.Summe) {
+            if (const std::optional<Geld> h = Wert(FDaten->MonatSummeEintrag(monat)))
                 Vergleichen(HauptDatei,
                             "der Kassenbestand „Summe“ im Abschnitt „" + abschnitt + "“ mit „" +
                                 KassenDatei(monat) + "“",
@@ -397,11 +384,9 @@ void Pruefung::Monatsfolge() {
                         *m.SummeVormonat, *vor->second.Summe);
     }
     // History sections of months without a cash file.
-    for (const std::string& abschnitt : FDaten->Sections()) {
-        if (abschnitt.size() != 11 || abschnitt.compare(0, 5, "Monat") != 0) continue;
-        const std::string monat = abschnitt.substr(5);
+    for (const std::string& monat : FDaten->GesicherteMonate()) {
         if (IstMonatsschluessel(monat) && !FMonate.count(monat))
-            Befund("Zum Monatsabschnitt „" + abschnitt + "“ in „" + HauptDatei +
+            Befund("Zum Monatsabschnitt „Monat" + monat + "“ in „" + HauptDatei +
                    "“ fehlt die Kassendatei „" + KassenDatei(monat) + "“.");
     }
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/Geldeintrag.h"
 #include "foundations/Geld.h"
 #include "foundations/RollMemIniFile.h"
 #include "platform/Codec.h"
@@ -89,6 +90,37 @@ inline std::optional<std::string> ZaehlerFehler(const TRollMemIniFile& d, const 
     if (wert == FehltInt || wert < 0)
         return Beschaedigt(d, s, k, "ist keine Anzahl („" + d.ReadString(s, k, "") + "“)");
     return std::nullopt;
+}
+
+// The entry `k` of section `s` as it stands.
+inline Geldeintrag LiesGeldeintrag(const TRollMemIniFile& d, const std::string& s,
+                                   const std::string& k) {
+    Geldeintrag e{d.FileName(), s, k, d.ValueExists(s, k), {}, std::nullopt};
+    if (!e.Vorhanden) return e;
+    e.Text = d.ReadString(s, k, "");
+    const double wert = d.ReadFloat(s, k, FehltWert);
+    if (wert != FehltWert && IstGueltigerWert(wert)) e.Betrag = GeldAusEuro(wert);
+    return e;
+}
+
+// Every name the section lists, in file order, with or without a value.
+inline std::vector<Geldeintrag> Geldeintraege(const TRollMemIniFile& d, const std::string& s) {
+    std::vector<std::string> namen;
+    d.ReadSection(s, namen);
+    std::vector<Geldeintrag> eintraege;
+    for (const std::string& k : namen) eintraege.push_back(LiesGeldeintrag(d, s, k));
+    return eintraege;
+}
+
+// As Geldeintraege, over every section whose name starts with `praefix` (exact letters).
+inline std::vector<Geldeintrag> GeldeintraegeMitPraefix(const TRollMemIniFile& d,
+                                                        const std::string& praefix) {
+    std::vector<Geldeintrag> eintraege;
+    for (const std::string& s : d.Sections()) {
+        if (s.compare(0, praefix.size(), praefix) != 0) continue;
+        for (Geldeintrag& e : Geldeintraege(d, s)) eintraege.push_back(std::move(e));
+    }
+    return eintraege;
 }
 
 // Appends the finding, if any.

@@ -228,6 +228,19 @@ std::int32_t TGemeinhortDaten::GetMonatEingangsbuchungen(const std::string& mona
 Geld TGemeinhortDaten::GetMonatSumme(const std::string& monat) const {
     return LiesGeld(*this, Monatsabschnitt(monat), "Summe");
 }
+bool TGemeinhortDaten::HatMonat(const std::string& monat) const {
+    return SectionExists(Monatsabschnitt(monat));
+}
+Geldeintrag TGemeinhortDaten::MonatSummeEintrag(const std::string& monat) const {
+    return dateiwerte::LiesGeldeintrag(*this, Monatsabschnitt(monat), "Summe");
+}
+std::vector<std::string> TGemeinhortDaten::GesicherteMonate() const {
+    std::vector<std::string> monate;
+    for (const std::string& abschnitt : Sections())
+        if (abschnitt.size() == 11 && abschnitt.compare(0, 5, "Monat") == 0)
+            monate.push_back(abschnitt.substr(5));
+    return monate;
+}
 Geld TGemeinhortDaten::GetMonatBeitrag(const std::string& monat) const {
     return LiesGeld(*this, Monatsabschnitt(monat), "Beitrag");
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/Geldeintrag.h"
 #include "foundations/Geld.h"
 #include "foundations/RollMemIniFile.h"
 #include "platform/DatumZeit.h"
@@ -92,6 +93,12 @@ class TGemeinhortDaten : public TRollMemIniFile {
     std::int32_t GetMonatEingangsbuchungen(const std::string& monat) const;
     // FehltGeld when absent.
     Geld GetMonatSumme(const std::string& monat) const;
+    // True when a close of `monat` left its history section.
+    bool HatMonat(const std::string& monat) const;
+    // The closing balance of the history of `monat` as it stands.
+    Geldeintrag MonatSummeEintrag(const std::string& monat) const;
+    // The keys of all history sections ("Monat" and six characters), in file order.
+    std::vector<std::string> GesicherteMonate() const;
     // The contribution the close of `monat` computed with; FehltGeld when absent.
     Geld GetMonatBeitrag(const std::string& monat) const;
 

@@ -136,6 +136,23 @@ Geld TKasse::GetAuszahlungen() const {
     return LiesGeld(*this, kKasse, "Auszahlungen");
 }
 
+std::vector<Geldeintrag> TKasse::Einzahlungseintraege() const {
+    return dateiwerte::GeldeintraegeMitPraefix(*this, "TeilhaberEinzahlungen ");
+}
+std::vector<Geldeintrag> TKasse::Rechnungseintraege() const {
+    return dateiwerte::GeldeintraegeMitPraefix(*this, "TeilhaberRechnungen ");
+}
+std::vector<Geldeintrag> TKasse::Eigenanteilseintraege() const {
+    return dateiwerte::GeldeintraegeMitPraefix(*this, "TeilhaberEigenanteil ");
+}
+std::vector<Geldeintrag> TKasse::Auszahlungseintraege() const {
+    return dateiwerte::GeldeintraegeMitPraefix(*this, "TeilhaberAuszahlungen ");
+}
+std::optional<Geldeintrag> TKasse::Honorareintrag() const {
+    if (!SectionExists("Honorarbuchung")) return std::nullopt;
+    return dateiwerte::LiesGeldeintrag(*this, "Honorarbuchung", "Honorare gesamt");
+}
+
 std::int32_t TKasse::GetEingangsbuchungen(const std::string& monat) const {
     return ReadInteger(kKasse, "Eingangsbuchungen" + monat, 0);
 }

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "files/Geldeintrag.h"
 #include "foundations/Geld.h"
 #include "foundations/RollMemIniFile.h"
 #include "platform/DatumZeit.h"
@@ -54,6 +56,14 @@ class TKasse : public TRollMemIniFile {
     std::int32_t GetEingangsbuchungen(const std::string& monat) const;
     std::int32_t GetRechnungsbuchungen(const std::string& monat) const;
     std::int32_t GetAusgangsbuchungen(const std::string& monat) const;
+
+    // The per-day entries of the partner bookings, over all days, in file order.
+    std::vector<Geldeintrag> Einzahlungseintraege() const;
+    std::vector<Geldeintrag> Rechnungseintraege() const;
+    std::vector<Geldeintrag> Eigenanteilseintraege() const;
+    std::vector<Geldeintrag> Auszahlungseintraege() const;
+    // The total of the month's fee booking; nothing while the fees are not booked.
+    std::optional<Geldeintrag> Honorareintrag() const;
 
     // The values a booking of `monat` reads and continues: balance, previous balance, the
     // four month totals and the month's three counters. One German sentence naming file,

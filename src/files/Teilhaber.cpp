@@ -128,6 +128,32 @@ std::int32_t TTeilhaber::GetAuszahlungsbuchungenMonat(const std::string& monat) 
         MonatsSchluessel(*this, kAuszahlungen, monat, kErsteVerworfene).size());
 }
 
+Geld TTeilhaber::GetSummeEinzahlungen() const {
+    return LiesGeld(*this, kKopf, "SummeEinz", 0.0);
+}
+Geld TTeilhaber::GetSummeEigenanteile() const {
+    return LiesGeld(*this, kKopf, "SummeEigen", 0.0);
+}
+Geld TTeilhaber::GetSummeAuszahlungen() const {
+    return LiesGeld(*this, kKopf, "SummeAusz", 0.0);
+}
+std::int32_t TTeilhaber::GetAnzahlEinzahlungen() const {
+    return ReadInteger(kKopf, "AnzahlEinz", 0);
+}
+
+std::vector<Geldeintrag> TTeilhaber::Einzahlungseintraege() const {
+    return dateiwerte::Geldeintraege(*this, kEinzahlungen);
+}
+std::vector<Geldeintrag> TTeilhaber::Eigenanteilseintraege() const {
+    return dateiwerte::Geldeintraege(*this, kEigenanteile);
+}
+std::vector<Geldeintrag> TTeilhaber::Auszahlungseintraege() const {
+    return dateiwerte::Geldeintraege(*this, kAuszahlungen);
+}
+std::vector<Geldeintrag> TTeilhaber::Kapitalanteilseintraege() const {
+    return dateiwerte::Geldeintraege(*this, kKapital);
+}
+
 Geld TTeilhaber::GetAuszahlung() const {
     return LiesGeld(*this, kKopf, "Auszahlung", 0.0);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "files/Geldeintrag.h"
 #include "foundations/Geld.h"
 #include "foundations/RollMemIniFile.h"
 
@@ -44,6 +45,18 @@ class TTeilhaber : public TRollMemIniFile {
     // What a close computes the capital share of `monat` from, where present: the share of
     // the month before and the month's entries. As KopfwertePruefen.
     std::vector<std::string> MonatswertePruefen(const std::string& monat) const;
+
+    // The header totals and the deposit counter; 0 when absent or unreadable.
+    Geld GetSummeEinzahlungen() const;
+    Geld GetSummeEigenanteile() const;
+    Geld GetSummeAuszahlungen() const;
+    std::int32_t GetAnzahlEinzahlungen() const;
+    // Every entry of the section, of all months, in file order (a name without a value
+    // too), for checks that compare them with the totals.
+    std::vector<Geldeintrag> Einzahlungseintraege() const;
+    std::vector<Geldeintrag> Eigenanteilseintraege() const;
+    std::vector<Geldeintrag> Auszahlungseintraege() const;
+    std::vector<Geldeintrag> Kapitalanteilseintraege() const;
 
     // Amount due on exit; 0 when absent.
     Geld GetAuszahlung() const;

@@ -97,8 +97,13 @@ const Fehlerfall Fehlerfaelle[] = {
     // A partner's totals against his entries.
     {"T_Anna_Alt.gem", "Kopfdaten", "SummeAusz", "0", "T_Anna_Alt.gem", "„SummeAusz“"},
     {"T_Carla_Alt.gem", "Einzahlungen", "200606_2", "50", "T_Carla_Alt.gem", "„SummeEinz“"},
+    {"T_Carla_Alt.gem", "Einzahlungen", "200606_2", "viel", "T_Carla_Alt.gem", "(„viel“)"},
+    {"T_Carla_Alt.gem", "Kopfdaten", "AnzahlEinz", "7", "T_Carla_Alt.gem", "„AnzahlEinz“"},
+    {"A_Kassendaten200606.gem", "Honorarbuchung", "Honorare gesamt", "viel",
+     "A_Kassendaten200606.gem", "„Honorare gesamt“"},
     // History and cash file of a closed month; the balance carried into the next month.
     {"A_Gemeinhort.gem", "Monat200606", "Summe", "460", "A_Gemeinhort.gem", "„Monat200606“"},
+    {"A_Gemeinhort.gem", "Monat200501", "Summe", "0", "A_Gemeinhort.gem", "„Monat200501“"},
     {"A_Kassendaten200607.gem", "Kasse", "SummeVormonat", "100", "A_Kassendaten200607.gem",
      "„SummeVormonat“"},
     // Capital shares that do not add up to the closed month's balance.
