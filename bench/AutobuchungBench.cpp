@@ -33,6 +33,7 @@
 #include "platform/Dateisystem.h"
 #include "platform/Starter.h"
 #include "platform/Uhr.h"
+#include "platform/Weiterleitung.h"
 
 namespace {
 
@@ -46,25 +47,19 @@ struct Schreibgruppe {
 
 // Passes everything on and counts the bytes that reach the disk, the measure against which
 // the time per month must be judged.
-class ZaehlendesDateisystem : public Dateisystem {
+class ZaehlendesDateisystem : public gem::Weiterleitung {
   public:
-    explicit ZaehlendesDateisystem(Dateisystem& innen) : FInnen(innen) {}
+    explicit ZaehlendesDateisystem(Dateisystem& innen) : Weiterleitung(innen), FInnen(innen) {}
     long long Geschrieben = 0;
     long long Gelesen = 0;
     long long Ersetzungen = 0;
     // When set, every commit's files and journal lines are kept here.
     std::vector<Schreibgruppe>* Aufnahme = nullptr;
 
-    std::string Arbeitsverzeichnis() const override { return FInnen.Arbeitsverzeichnis(); }
-    bool Existiert(const std::string& n) const override { return FInnen.Existiert(n); }
-    bool IstVerzeichnis(const std::string& n) const override { return FInnen.IstVerzeichnis(n); }
     std::optional<std::string> Lesen(const std::string& n) const override {
         auto inhalt = FInnen.Lesen(n);
         if (inhalt) const_cast<ZaehlendesDateisystem*>(this)->Gelesen += inhalt->size();
         return inhalt;
-    }
-    std::optional<std::string> Stand(const std::string& n) const override {
-        return FInnen.Stand(n);
     }
     void Ersetzen(const std::string& n, std::string_view b) override {
         FInnen.Ersetzen(n, b);
@@ -87,18 +82,6 @@ class ZaehlendesDateisystem : public Dateisystem {
         };
         return std::make_unique<Zaehler>(FInnen.Anhaengen(n), Geschrieben);
     }
-    bool Umbenennen(const std::string& a, const std::string& n) override {
-        return FInnen.Umbenennen(a, n);
-    }
-    bool Loeschen(const std::string& n) override { return FInnen.Loeschen(n); }
-    bool VerzeichnisAnlegen(const std::string& n) override { return FInnen.VerzeichnisAnlegen(n); }
-    void Kopieren(const std::string& v, const std::string& n) override { FInnen.Kopieren(v, n); }
-    std::vector<std::string> Auflisten(const std::string& v, const std::string& m) const override {
-        return FInnen.Auflisten(v, m);
-    }
-    std::vector<std::string> Unterordner(const std::string& v) const override {
-        return FInnen.Unterordner(v);
-    }
     std::string TempAnlegen(const std::string& z, std::string_view b, bool s) override {
         Geschrieben += static_cast<long long>(b.size());
         ++Ersetzungen;
@@ -114,20 +97,11 @@ class ZaehlendesDateisystem : public Dateisystem {
         FGruppeZu = true;
         FInnen.DirektSchreiben(n, b);
     }
-    std::optional<std::uint64_t> Groesse(const std::string& n) const override {
-        return FInnen.Groesse(n);
-    }
-    void Reservieren(const std::string& n, std::uint64_t ab, std::uint64_t anzahl) override {
-        FInnen.Reservieren(n, ab, anzahl);
-    }
-    void Einsetzen(const std::string& t, const std::string& z) override { FInnen.Einsetzen(t, z); }
     void Fortschreiben(const std::string& n, std::uint64_t l, std::string_view b) override {
         Geschrieben += static_cast<long long>(b.size());
         if (Aufnahme && !Aufnahme->empty()) Aufnahme->back().Journale.emplace_back(n, std::string(b));
         FInnen.Fortschreiben(n, l, b);
     }
-    void OrdnerSichern(const std::string& v) override { FInnen.OrdnerSichern(v); }
-    void AllesSichern() override { FInnen.AllesSichern(); }
 
   private:
     Dateisystem& FInnen;

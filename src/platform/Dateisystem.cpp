@@ -131,6 +131,19 @@ class PosixAnhangDatei : public AnhangDatei {
     std::string FName;
 };
 
+// Calls `besuch` with the name and entry type of each entry of a folder but "." and "..";
+// a folder that cannot be opened has none.
+template <typename Besuch>
+void OrdnerDurchlaufen(const std::string& ordner, Besuch besuch) {
+    Ordnerliste d(::opendir(ordner.c_str()));
+    if (d.Get() == nullptr) return;
+    while (const dirent* e = ::readdir(d.Get())) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        besuch(name, e->d_type);
+    }
+}
+
 // Lower and upper case of one character judged as Windows does it (Windows-1252 upper case).
 std::vector<std::string> Zeichen(std::string_view utf8) {
     const std::string gross = AnsiGross(utf8);
@@ -447,21 +460,18 @@ std::vector<std::string> PosixDateisystem::Auflisten(const std::string& verzeich
                                                      const std::string& muster) const {
     std::vector<std::string> namen;
     const std::string ordner = Pfad(verzeichnis);
-    Ordnerliste d(::opendir(ordner.c_str()));
-    if (d.Get() == nullptr) return namen;
-    while (const dirent* e = ::readdir(d.Get())) {
-        const std::string name = e->d_name;
-        if (name == "." || name == ".." || !PasstZuMuster(name, muster)) continue;
+    OrdnerDurchlaufen(ordner, [&](const std::string& name, unsigned char typ) {
+        if (!PasstZuMuster(name, muster)) return;
         // The entry's type spares a stat for plain files; links are judged by their target.
-        if (e->d_type == DT_REG) {
+        if (typ == DT_REG) {
             namen.push_back(name);
-            continue;
+            return;
         }
-        if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) continue;
+        if (typ != DT_UNKNOWN && typ != DT_LNK) return;
         struct stat st {};
         if (::stat((ordner + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
             namen.push_back(name);
-    }
+    });
     NamenSortieren(namen);
     return namen;
 }
@@ -480,19 +490,15 @@ void NamenSortieren(std::vector<std::string>& namen) {
 std::vector<std::string> PosixDateisystem::Unterordner(const std::string& verzeichnis) const {
     std::vector<std::string> namen;
     const std::string ordner = Pfad(verzeichnis);
-    Ordnerliste d(::opendir(ordner.c_str()));
-    if (d.Get() == nullptr) return namen;
-    while (const dirent* e = ::readdir(d.Get())) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        if (e->d_type == DT_DIR) {
+    OrdnerDurchlaufen(ordner, [&](const std::string& name, unsigned char typ) {
+        if (typ == DT_DIR) {
             namen.push_back(name);
-        } else if (e->d_type == DT_UNKNOWN) {
+        } else if (typ == DT_UNKNOWN) {
             struct stat st {};
             if (::lstat((ordner + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
                 namen.push_back(name);
         }
-    }
+    });
     std::sort(namen.begin(), namen.end());
     return namen;
 }

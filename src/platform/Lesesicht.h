@@ -5,35 +5,13 @@
 // nothing of it reaches the disk: not a file, a journal line or a folder.
 #pragma once
 
-#include "platform/Dateisystem.h"
+#include "platform/Weiterleitung.h"
 
 namespace gem {
 
-class Lesesicht : public Dateisystem {
+class Lesesicht : public LeseWeiterleitung {
   public:
-    explicit Lesesicht(const Dateisystem& unten) : FUnten(unten) {}
-
-    std::string Arbeitsverzeichnis() const override { return FUnten.Arbeitsverzeichnis(); }
-    bool Existiert(const std::string& name) const override { return FUnten.Existiert(name); }
-    bool IstVerzeichnis(const std::string& name) const override {
-        return FUnten.IstVerzeichnis(name);
-    }
-    std::optional<std::string> Lesen(const std::string& name) const override {
-        return FUnten.Lesen(name);
-    }
-    std::optional<std::string> Stand(const std::string& name) const override {
-        return FUnten.Stand(name);
-    }
-    std::optional<std::uint64_t> Groesse(const std::string& name) const override {
-        return FUnten.Groesse(name);
-    }
-    std::vector<std::string> Auflisten(const std::string& verzeichnis,
-                                       const std::string& muster) const override {
-        return FUnten.Auflisten(verzeichnis, muster);
-    }
-    std::vector<std::string> Unterordner(const std::string& verzeichnis) const override {
-        return FUnten.Unterordner(verzeichnis);
-    }
+    explicit Lesesicht(const Dateisystem& unten) : LeseWeiterleitung(unten) {}
 
     bool Umbenennen(const std::string&, const std::string&) override { return false; }
     bool Loeschen(const std::string&) override { return false; }
@@ -60,8 +38,6 @@ class Lesesicht : public Dateisystem {
         throw DateiFehler("Die Datei \"" + name +
                           "\" wird hier nur gelesen; sie wurde nicht geändert.");
     }
-
-    const Dateisystem& FUnten;
 };
 
 }  // namespace gem

@@ -15,32 +15,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Dateisystem.h"
+#include "platform/Weiterleitung.h"
 
 namespace gem {
 
-class PruefendesDateisystem : public Dateisystem {
+class PruefendesDateisystem : public LeseWeiterleitung {
   public:
-    explicit PruefendesDateisystem(Dateisystem& innen) : FInnen(innen) {}
-
-    std::string Arbeitsverzeichnis() const override { return FInnen.Arbeitsverzeichnis(); }
-    bool Existiert(const std::string& n) const override { return FInnen.Existiert(n); }
-    bool IstVerzeichnis(const std::string& n) const override { return FInnen.IstVerzeichnis(n); }
-    std::optional<std::string> Lesen(const std::string& n) const override {
-        return FInnen.Lesen(n);
-    }
-    std::optional<std::string> Stand(const std::string& n) const override {
-        return FInnen.Stand(n);
-    }
-    std::vector<std::string> Auflisten(const std::string& v, const std::string& m) const override {
-        return FInnen.Auflisten(v, m);
-    }
-    std::vector<std::string> Unterordner(const std::string& v) const override {
-        return FInnen.Unterordner(v);
-    }
-    std::optional<std::uint64_t> Groesse(const std::string& n) const override {
-        return FInnen.Groesse(n);
-    }
+    explicit PruefendesDateisystem(Dateisystem& innen) : LeseWeiterleitung(innen), FInnen(innen) {}
 
     void Ersetzen(const std::string& n, std::string_view b) override {
         Werfen("Ersetzen", n, "konnte nicht geschrieben werden und ist unverändert");

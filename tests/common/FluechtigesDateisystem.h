@@ -27,11 +27,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Dateisystem.h"
+#include "platform/Weiterleitung.h"
 
 namespace gem {
 
-class FluechtigesDateisystem : public Dateisystem {
+class FluechtigesDateisystem : public Weiterleitung {
   public:
     enum class Verlust {
         // Every completed step stays: what a crash of the process alone does.
@@ -50,7 +50,7 @@ class FluechtigesDateisystem : public Dateisystem {
     }
 
     explicit FluechtigesDateisystem(Dateisystem& innen)
-        : FInnen(innen), FBasis(innen.Arbeitsverzeichnis()) {
+        : Weiterleitung(innen), FInnen(innen), FBasis(innen.Arbeitsverzeichnis()) {
         Festhalten();
     }
 
@@ -77,25 +77,6 @@ class FluechtigesDateisystem : public Dateisystem {
             FInnen.DirektSchreiben(name, *inhalt);
         }
         Festhalten();
-    }
-
-    std::string Arbeitsverzeichnis() const override { return FBasis; }
-    bool Existiert(const std::string& n) const override { return FInnen.Existiert(n); }
-    bool IstVerzeichnis(const std::string& n) const override { return FInnen.IstVerzeichnis(n); }
-    std::optional<std::string> Lesen(const std::string& n) const override {
-        return FInnen.Lesen(n);
-    }
-    std::optional<std::string> Stand(const std::string& n) const override {
-        return FInnen.Stand(n);
-    }
-    std::vector<std::string> Auflisten(const std::string& v, const std::string& m) const override {
-        return FInnen.Auflisten(v, m);
-    }
-    std::vector<std::string> Unterordner(const std::string& v) const override {
-        return FInnen.Unterordner(v);
-    }
-    std::optional<std::uint64_t> Groesse(const std::string& n) const override {
-        return FInnen.Groesse(n);
     }
 
     void Ersetzen(const std::string& n, std::string_view b) override {
@@ -134,9 +115,6 @@ class FluechtigesDateisystem : public Dateisystem {
     void DirektSchreiben(const std::string& n, std::string_view b) override {
         FInnen.DirektSchreiben(n, b);
         Geschrieben(n, std::string(b));
-    }
-    void Reservieren(const std::string& n, std::uint64_t ab, std::uint64_t anzahl) override {
-        FInnen.Reservieren(n, ab, anzahl);
     }
     void Einsetzen(const std::string& t, const std::string& z) override {
         FInnen.Einsetzen(t, z);
