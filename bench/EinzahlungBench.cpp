@@ -13,7 +13,7 @@
 
 #include "../tests/common/AufzeichnenderStarter.h"
 #include "../tests/common/TempVerzeichnis.h"
-#include "AutGenerator.h"
+#include "PaktAufbau.h"
 #include "engine/Gemeinhort.h"
 #include "platform/Dateisystem.h"
 #include "platform/Uhr.h"
@@ -24,26 +24,20 @@ int main(int argc, char** argv) {
     const int anzahl = argc > 3 ? std::atoi(argv[3]) : 20;
 
     gem::test::TempVerzeichnis tmp;
+    gem::bench::AutParameter p;
+    p.Teilhaber = teilhaber;
+    p.Monate = monate;
+    gem::bench::PaktAufbauen(tmp.Pfad(), p, false);
+
     gem::PosixDateisystem fs(tmp.Pfad());
     gem::FesteUhr uhr(gem::DatumZeit{2006, 6, 1, 12, 0, 0});
     gem::test::AufzeichnenderStarter starter(fs);
-    {
-        gem::bench::AutParameter p;
-        p.Teilhaber = teilhaber;
-        p.Monate = monate;
-        gem::TextdateiSchreiben(fs, "aufbau.aut", gem::bench::AutSkriptErzeugen(p));
-        gem::TGemeinhort engine(fs, uhr, starter);
-        engine.Autobuchung(tmp / "aufbau.aut", 31);
-        engine.Freigeben();
-    }
 
     // A fresh engine, as the window opens the folder.
     gem::TGemeinhort engine(fs, uhr, starter);
     engine.Starten();
     const std::string monat = engine.GetBuchungsmonat();
-    std::vector<std::string> namen;
-    for (const std::string& datei : fs.Auflisten("", "T_*.gem"))
-        namen.push_back(datei.substr(2, datei.size() - 6));
+    const std::vector<std::string> namen = gem::bench::Teilhabernamen(fs);
     std::vector<double> ms;
     for (int i = 0; i < anzahl && i < static_cast<int>(namen.size()); ++i) {
         std::string meldung;

@@ -13,40 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "../tests/common/AufzeichnenderStarter.h"
 #include "../tests/common/TempVerzeichnis.h"
-#include "AutGenerator.h"
+#include "PaktAufbau.h"
 #include "cli/Kommandozeile.h"
-#include "engine/Gemeinhort.h"
 #include "platform/Dateisystem.h"
-#include "platform/Starter.h"
-#include "platform/Uhr.h"
-
-namespace {
-
-// The script without its last close, so the last month is open with its bookings.
-void PaktAufbauen(const std::string& ordner, int teilhaber, int monate) {
-    gem::bench::AutParameter p;
-    p.Teilhaber = teilhaber;
-    p.Monate = monate;
-    p.Aussetzer = 0.05;
-    std::vector<std::string> skript = gem::bench::AutSkriptErzeugen(p);
-    for (std::size_t i = skript.size(); i-- > 0;)
-        if (skript[i].rfind("Monatsab,", 0) == 0) {
-            skript.erase(skript.begin() + static_cast<long>(i), skript.end());
-            break;
-        }
-    gem::PosixDateisystem fs(ordner);
-    gem::TextdateiSchreiben(fs, "aufbau.aut", skript);
-    gem::FesteUhr uhr(gem::DatumZeit{2006, 6, 1, 12, 0, 0});
-    gem::test::AufzeichnenderStarter starter(fs);
-    gem::TGemeinhort engine(fs, uhr, starter);
-    engine.Autobuchung(ordner + "/aufbau.aut", 31);
-    engine.Freigeben();
-    fs.Loeschen("aufbau.aut");
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     gem::test::TempVerzeichnis tmp;
@@ -58,7 +28,11 @@ int main(int argc, char** argv) {
     if (!std::filesystem::exists(ordner + "/A_Gemeinhort.gem")) {
         std::printf("Baue den Pakt: %d Teilhaber, %d Monate ...\n", teilhaber, monate);
         std::fflush(stdout);
-        PaktAufbauen(ordner, teilhaber, monate);
+        gem::bench::AutParameter p;
+        p.Teilhaber = teilhaber;
+        p.Monate = monate;
+        p.Aussetzer = 0.05;
+        gem::bench::PaktAufbauen(ordner, p, true);
     }
     const std::vector<std::vector<std::string>> ansichten = {
         {"teilhaber"},          {"teilhaber", "--json"}, {"monat"},
@@ -67,14 +41,10 @@ int main(int argc, char** argv) {
         {"pruefen"},
     };
     // The first partner of the generated pact, whatever its naming.
-    std::vector<std::string> namen;
-    {
-        gem::PosixDateisystem fs(ordner);
-        namen = fs.Auflisten("", "T_*.gem");
-    }
+    const std::vector<std::string> namen =
+        gem::bench::Teilhabernamen(gem::PosixDateisystem(ordner));
     for (auto a : ansichten) {
-        if (a[0] == "kontoauszug" && !namen.empty())
-            a[1] = namen[namen.size() / 2].substr(2, namen[namen.size() / 2].size() - 6);
+        if (a[0] == "kontoauszug" && !namen.empty()) a[1] = namen[namen.size() / 2];
         std::vector<double> ms;
         for (int lauf = 0; lauf < 7; ++lauf) {
             std::vector<std::string> args = {"--dir", ordner};
