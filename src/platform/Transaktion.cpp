@@ -216,14 +216,14 @@ void TransaktionsDateisystem::Vergessen() const {
 
 namespace {
 
-// The answer of the file system below for `schluessel`, asked once per transaction.
-template <typename Wert, typename Frage>
-Wert Gemerkt(std::unordered_map<std::string, Wert>& merk, bool offen,
-             const std::string& schluessel, Frage frage) {
+// The answer for `schluessel`, asked once while a transaction is open (`offen`).
+template <typename Merk, typename Schluessel, typename Frage>
+typename Merk::mapped_type Gemerkt(Merk& merk, bool offen, const Schluessel& schluessel,
+                                   Frage frage) {
     if (!offen) return frage();
     const auto it = merk.find(schluessel);
     if (it != merk.end()) return it->second;
-    Wert wert = frage();
+    typename Merk::mapped_type wert = frage();
     merk.emplace(schluessel, wert);
     return wert;
 }
@@ -446,30 +446,17 @@ void TransaktionsDateisystem::Kopieren(const std::string& von, const std::string
 
 std::vector<std::string> TransaktionsDateisystem::Auflisten(const std::string& verzeichnis,
                                                             const std::string& muster) const {
-    std::vector<std::string> namen;
-    if (Tiefe() > 0) {
-        const auto schluessel = std::make_pair(Schluessel(verzeichnis), muster);
-        const auto gemischt = FMerk.Gemischt.find(schluessel);
-        if (gemischt != FMerk.Gemischt.end()) return gemischt->second;
-        namen = GemischtAuflisten(verzeichnis, muster);
-        FMerk.Gemischt.emplace(schluessel, namen);
-        return namen;
-    }
-    return GemischtAuflisten(verzeichnis, muster);
+    const auto schluessel = std::make_pair(Schluessel(verzeichnis), muster);
+    return Gemerkt(FMerk.Gemischt, Tiefe() > 0, schluessel,
+                   [&] { return GemischtAuflisten(verzeichnis, muster, schluessel); });
 }
 
 std::vector<std::string> TransaktionsDateisystem::GemischtAuflisten(
-    const std::string& verzeichnis, const std::string& muster) const {
-    std::vector<std::string> namen;
-    if (Tiefe() > 0) {
-        const auto schluessel = std::make_pair(Schluessel(verzeichnis), muster);
-        auto it = FMerk.Listen.find(schluessel);
-        if (it == FMerk.Listen.end())
-            it = FMerk.Listen.emplace(schluessel, FInnen.Auflisten(verzeichnis, muster)).first;
-        namen = it->second;
-    } else {
-        namen = FInnen.Auflisten(verzeichnis, muster);
-    }
+    const std::string& verzeichnis, const std::string& muster,
+    const std::pair<std::string, std::string>& schluessel) const {
+    std::vector<std::string> namen = Gemerkt(FMerk.Listen, Tiefe() > 0, schluessel, [&] {
+        return FInnen.Auflisten(verzeichnis, muster);
+    });
     if (FAenderungen.empty()) return namen;
     const std::string ordner = Schluessel(verzeichnis == "." ? "" : verzeichnis);
     const std::string ordnerKey = ordner == FBasis ? "" : ordner;

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Dateisystem.h"
@@ -137,8 +138,9 @@ class TransaktionsDateisystem : public Dateisystem {
     void AnhangSchreiben(const std::string& schluessel, std::string_view bytes);
     void Commit();
     // The listing of the file system below with the pending changes merged in.
-    std::vector<std::string> GemischtAuflisten(const std::string& verzeichnis,
-                                               const std::string& muster) const;
+    std::vector<std::string> GemischtAuflisten(
+        const std::string& verzeichnis, const std::string& muster,
+        const std::pair<std::string, std::string>& schluessel) const;
     // Drops what was remembered of the file system below.
     void Vergessen() const;
 
