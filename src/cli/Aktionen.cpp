@@ -80,16 +80,22 @@ std::pair<std::string, std::string> FeldWert(const std::string& angabe) {
 }
 
 int Einzahlen(Kontext& k) {
-    const std::string& name = k.Argumente.at(0);
+    const std::string& getippt = k.Argumente.at(0);
     std::optional<Geld> betrag;
     if (k.Argumente.size() > 1) betrag = BetragLesen(k.Argumente[1]);
     Buchhaltung b(k);
-    if (Zeichen(name) < MindestLaengeName)
-        throw Abgelehnt(
-            "Buchung war nicht möglich: Der Teilhabername braucht mindestens 4 Zeichen.");
+    const auto vorhanden = b->TeilhaberFinden(getippt);
+    std::string name = vorhanden.value_or(getippt);
+    if (!vorhanden) {
+        if (Zeichen(getippt) < MindestLaengeName)
+            throw Abgelehnt(
+                "Buchung war nicht möglich: Der Teilhabername braucht mindestens 4 Zeichen.");
+        const std::string fehler = TGemeinhort::NeuerNameFehler(getippt);
+        if (!fehler.empty()) throw Abgelehnt("Buchung war nicht möglich: " + fehler);
+    }
     KasseVerlangen(b);
-    if (!b->TeilhaberExistiert(name) && !k.Hat("--neu"))
-        throw Abgelehnt("Buchung war nicht möglich: Einen Teilhaber „" + name +
+    if (!vorhanden && !k.Hat("--neu"))
+        throw Abgelehnt("Buchung war nicht möglich: Einen Teilhaber „" + getippt +
                         "“ gibt es nicht. Mit --neu wird er aufgenommen.");
     const Geld wert = betrag.value_or(b->GetBeitrag());
     const std::string monat = b->GetBuchungsmonat();
@@ -98,6 +104,11 @@ int Einzahlen(Kontext& k) {
     std::string meldung;
     b->Einzahlung(name, monat, wert, k.Zeit.Heute(), meldung);
     const bool gebucht = b->GetEingangsbuchungen() != vorher;
+    if (gebucht && !vorhanden) {
+        // The file carries the name as it normalises; the lists show it as typed.
+        name = b->TeilhaberFinden(name).value_or(name);
+        (void)b->NameAlsGeschriebenMerken(name, getippt);
+    }
     b.Schliessen();
     if (!meldung.empty()) throw Abgelehnt(meldung);
     // The engine says nothing of a refused name or a failed booking; its journal does.
@@ -106,11 +117,17 @@ int Einzahlen(Kontext& k) {
     return CliErfolg;
 }
 
+// The partner a typed name means (TeilhaberFinden), or the refusal.
+std::string Gemeint(Buchhaltung& b, const std::string& getippt) {
+    const auto name = b->TeilhaberFinden(getippt);
+    if (!name) throw Abgelehnt("Dieser Teilhaber existiert nicht („" + getippt + "“).");
+    return *name;
+}
+
 int RechnungBuchen(Kontext& k) {
-    const std::string& name = k.Argumente.at(0);
     const Geld betrag = BetragLesen(k.Argumente.at(1));
     Buchhaltung b(k);
-    if (!b->TeilhaberExistiert(name)) throw Abgelehnt("Dieser Teilhaber existiert nicht.");
+    const std::string name = Gemeint(b, k.Argumente.at(0));
     const std::string monat = b->GetBuchungsmonat();
     b.Oeffnen();
     const std::size_t vorher = Buchungszahl(k);
@@ -176,9 +193,8 @@ int Abschluss(Kontext& k) {
 }
 
 int Austreten(Kontext& k) {
-    const std::string& name = k.Argumente.at(0);
     Buchhaltung b(k);
-    if (!b->TeilhaberExistiert(name)) throw Abgelehnt("Dieser Teilhaber existiert nicht.");
+    const std::string name = Gemeint(b, k.Argumente.at(0));
     b.Oeffnen();
     b->Austritt(name);
     b.Schliessen();
@@ -203,15 +219,22 @@ int Verwerfen(Kontext& k) {
 }
 
 int Adresse(Kontext& k) {
-    const std::string& name = k.Argumente.at(0);
+    const std::string& getippt = k.Argumente.at(0);
     std::vector<std::pair<std::string, std::string>> felder;
     for (std::size_t i = 1; i < k.Argumente.size(); ++i) felder.push_back(FeldWert(k.Argumente[i]));
     // A wrong IBAN refuses the whole call: no field is stored, nothing journaled.
     for (const auto& [feld, wert] : felder)
         if (!wert.empty()) (void)TGemeinhort::AdressfeldPruefen(feld, wert);
     Buchhaltung b(k);
-    if (!b->TeilhaberExistiert(name) && !k.Hat("--neu"))
-        throw Abgelehnt("Dieser Teilhaber existiert nicht. Mit --neu wird er angelegt.");
+    const auto vorhanden = b->TeilhaberFinden(getippt);
+    const std::string name = vorhanden.value_or(getippt);
+    if (!vorhanden) {
+        const std::string fehler = TGemeinhort::NeuerNameFehler(getippt);
+        if (!fehler.empty()) throw Abgelehnt(fehler);
+        if (!k.Hat("--neu"))
+            throw Abgelehnt("Dieser Teilhaber existiert nicht („" + getippt +
+                            "“). Mit --neu wird er angelegt.");
+    }
     b.Oeffnen();
     if (!b->TeilhaberOeffnen(name))
         throw Abgelehnt("„" + name + "“ kann keinen Teilhaber benennen.");
@@ -231,9 +254,11 @@ int Adresse(Kontext& k) {
         throw;
     }
     b->TeilhaberSchliessen();
+    if (!vorhanden)
+        (void)b->NameAlsGeschriebenMerken(b->TeilhaberFinden(name).value_or(name), getippt);
     b.Schliessen();
     if (!fehler.empty()) throw Abgelehnt(fehler);
-    k.Aus << "Adresse von " << name << " gespeichert.\n";
+    k.Aus << "Adresse von " << getippt << " gespeichert.\n";
     return CliErfolg;
 }
 

@@ -45,7 +45,7 @@ int TeilhaberAnsicht(Kontext& k) {
     for (const TeilhaberStand& s : alle) {
         if (s.NichtEingezahlt()) ++offen;
         if (nurOffene && !s.NichtEingezahlt()) continue;
-        t.Zeilen.push_back({s.Name, Betrag(s.Eingezahlt), Betrag(s.Beitrag), Betrag(s.Fehlt),
+        t.Zeilen.push_back({s.Anzeige, Betrag(s.Eingezahlt), Betrag(s.Beitrag), Betrag(s.Fehlt),
                             Betrag(s.Offen), Betrag(s.Rechnungen), Betrag(s.Auszahlungen),
                             Betrag(s.Eigenanteile),
                             s.KapitalanteilMonat.empty() ? Wert() : Betrag(s.Kapitalanteil),
@@ -93,7 +93,7 @@ int KontoauszugAnsicht(Kontext& k) {
     const auto konto = u.Konto(k.Argumente.at(0));
     if (!konto) throw Abgelehnt("Dieser Teilhaber existiert nicht.");
     Ansicht a;
-    a.Kopf = {{"Teilhaber", "teilhaber", konto->Name},
+    a.Kopf = {{"Teilhaber", "teilhaber", konto->Anzeige},
               {"Datei", "datei", konto->Datei},
               {"Summe Einzahlungen", "summe_einzahlungen", Betrag(konto->SummeEinzahlungen)},
               {"Summe Eigenanteile", "summe_eigenanteile", Betrag(konto->SummeEigenanteile)},

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +43,8 @@ const char* const Optionen =
     "                      aktuelle Verzeichnis). Für replay wird es angelegt, wenn es fehlt.\n"
     "  --heute TT.MM.JJJJ  Nimmt dieses Datum (0:00 Uhr) als heute und jetzt, so dass zwei\n"
     "                      Läufe gleiche Dateien erzeugen.\n"
-    "  --help              Zeigt die Hilfe, nach einem Befehl die Hilfe zu diesem Befehl.\n";
+    "  --help              Zeigt die Hilfe, nach einem Befehl die Hilfe zu diesem Befehl.\n"
+    "  --                  Alles danach sind Angaben, auch was mit „-“ beginnt.\n";
 
 const char* const Rueckgabe =
     "Rückgabewert: 0, wenn alles ausgeführt wurde; 1, wenn die Arbeit abgelehnt wurde oder\n"
@@ -124,7 +127,9 @@ int Status(Kontext& k) {
           << "Eingangsbuchungen: " << engine.GetEingangsbuchungen() << "\n"
           << "Ausgangsbuchungen: " << engine.GetAusgangsbuchungen() << "\n"
           << "Kasse:             " << StatusKasseText(engine.GetKassenbestand()) << "\n"
-          << "Sozialanteil %:    " << StatusAnteilText(engine.GetExtSozialanteil()) << "\n";
+          // A percentage where the label says "%", as the window shows it.
+          << "Sozialanteil:      " << FestkommaText(engine.GetExtSozialanteil() * 100.0, 6, 2)
+          << " %\n";
     engine.Freigeben();
     return CliErfolg;
 }
@@ -186,6 +191,40 @@ void BefehlHilfe(const Befehl& b, std::ostream& aus) {
         << Rueckgabe;
 }
 
+// A replay script read from standard input, kept in a file of its own in the system's
+// temporary folder for the length of the command.
+class SkriptVonEingabe {
+  public:
+    explicit SkriptVonEingabe(std::istream& ein) {
+        std::string muster =
+            (std::filesystem::temp_directory_path() / "gemeinhort-XXXXXX").string();
+        if (!mkdtemp(muster.data()))
+            throw DateiFehler(
+                "Für das Skript von der Standardeingabe lässt sich kein temporärer Ordner "
+                "anlegen.");
+        FOrdner = muster;
+        FPfad = FOrdner + "/Standardeingabe.aut";
+        std::ofstream aus(FPfad, std::ios::binary);
+        aus << ein.rdbuf();
+        if (!aus.flush())
+            throw DateiFehler("Das Skript von der Standardeingabe lässt sich nicht in „" + FPfad +
+                              "“ ablegen.");
+    }
+    ~SkriptVonEingabe() {
+        std::error_code ec;
+        std::filesystem::remove(FPfad, ec);
+        // A simulation stored beside the script (StoreSim) stays; then so does the folder.
+        std::filesystem::remove(FOrdner, ec);
+    }
+    SkriptVonEingabe(const SkriptVonEingabe&) = delete;
+    SkriptVonEingabe& operator=(const SkriptVonEingabe&) = delete;
+    const std::string& Pfad() const { return FPfad; }
+
+  private:
+    std::string FOrdner;
+    std::string FPfad;
+};
+
 struct Aufruf {
     std::string Verzeichnis = ".";
     std::optional<DatumZeit> Heute;
@@ -197,8 +236,19 @@ struct Aufruf {
 
 Aufruf AufrufLesen(const std::vector<std::string>& argumente, const Befehl*& befehl) {
     Aufruf a;
+    // After "--" every word is an argument, also one that begins with "-" (a value such as
+    // "Stadt=-" or a name).
+    bool nurArgumente = false;
     for (std::size_t i = 0; i < argumente.size(); ++i) {
         const std::string& arg = argumente[i];
+        if (nurArgumente && a.B) {
+            a.Argumente.push_back(arg);
+            continue;
+        }
+        if (arg == "--" && a.B) {
+            nurArgumente = true;
+            continue;
+        }
         auto wert = [&]() -> const std::string& {
             if (i + 1 >= argumente.size()) throw AufrufFehler("Nach " + arg + " fehlt der Wert.");
             return argumente[++i];
@@ -305,6 +355,13 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
         if (ec) throw DateiFehler("Das Arbeitsverzeichnis „" + a.Verzeichnis + "“ ist ungültig.");
         const bool replay = std::string(a.B->Name) == "replay";
 
+        std::optional<SkriptVonEingabe> eingabe;
+        if (replay && a.Argumente.at(0) == "-") {
+            // "-" is standard input, as for other tools: the script is kept in a temporary
+            // file for the replay, which reads its script by path.
+            eingabe.emplace(std::cin);
+            a.Argumente[0] = eingabe->Pfad();
+        }
         if (replay) {
             // Nothing is created for a script that cannot be read.
             std::string& skript = a.Argumente.at(0);
@@ -325,7 +382,9 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
 
         PosixDateisystem fs(verzeichnis.string());
         std::unique_ptr<Schreibzugriff> zugriff;
-        if (a.B->Schreibt) {
+        // "bankverbindung" without fields only shows them: it must not keep the window out.
+        const bool nurAnsehen = std::string(a.B->Name) == "bankverbindung" && a.Argumente.empty();
+        if (a.B->Schreibt && !nurAnsehen) {
             zugriff = SchreibzugriffOeffnen(fs, fehler);
         } else {
             // Looking writes nothing, not even a repair; it tells that one is due.
@@ -466,7 +525,8 @@ const std::vector<Befehl>& Befehle() {
          "Zeile, die nicht gebucht wird (zu kurzer Name, kein, ein negativer oder zu großer\n"
          "Betrag, unbekannter Teilhaber, abgelehnte Buchung), meldet eine Warnung mit\n"
          "Zeilennummer, Text und Grund auf der Fehlerausgabe. Ein\n"
-         "relativer SKRIPT-Pfad gilt ab dem aktuellen Verzeichnis, nicht ab --dir.\n"
+         "relativer SKRIPT-Pfad gilt ab dem aktuellen Verzeichnis, nicht ab --dir. Mit\n"
+         "SKRIPT „-“ wird das Skript von der Standardeingabe gelesen (etwa aus einer Pipe).\n"
          "StoreSim verschiebt alle Dateien *.gem und *.buc des Arbeitsverzeichnisses in den\n"
          "Ordner SKRIPT ohne Endung (ohne Endung: SKRIPT_sim), legt eine Kopie des Skripts\n"
          "dazu und startet dort das Kurvenprogramm. Ein Skript mit StoreSim daher zuerst in\n"

@@ -164,11 +164,19 @@ void AnsichtSchreiben(const Ansicht& a, Ausgabeform form, std::ostream& aus) {
             break;
         }
         case Ausgabeform::Csv: {
-            // Several tables follow one another, each with its title on a line of its own
-            // and its heading, separated by an empty line.
+            // The header figures first (balance, fees, shares: a program reading the CSV
+            // needs them as much as the rows), as rows of "Angabe;Wert"; then the tables, each
+            // with its title on a line of its own and its heading, separated by an empty line.
+            // A view of one table without figures stays a plain table.
+            if (!a.Kopf.empty()) {
+                aus << "Angabe;Wert\n";
+                for (const auto& k : a.Kopf)
+                    aus << Csv(k.Titel) << ";" << Csv(Text(k.W, Ausgabeform::Csv)) << "\n";
+            }
+            const bool mitTiteln = a.Tabellen.size() > 1 || !a.Kopf.empty();
             for (const Tabelle& t : a.Tabellen) {
-                if (&t != &a.Tabellen.front()) aus << "\n";
-                if (a.Tabellen.size() > 1) aus << Csv(t.Titel) << "\n";
+                if (&t != &a.Tabellen.front() || !a.Kopf.empty()) aus << "\n";
+                if (mitTiteln) aus << Csv(t.Titel) << "\n";
                 for (std::size_t i = 0; i < t.Spalten.size(); ++i)
                     aus << (i ? ";" : "") << Csv(t.Spalten[i].Titel);
                 aus << "\n";

@@ -167,6 +167,27 @@ class TGemeinhort {
 
     // --- Partner registry and lists -------------------------------------------------------
     bool TeilhaberExistiert(const std::string& name) const;
+    // The partner a user means by a typed name: its file name as typed (letter case ignored),
+    // else as the name normalises ("Müller Jürgen" finds "Mueller_Juergen"), else the name as
+    // written that a partner keeps in his address field "Name". Returns the partner's name as
+    // his file carries it; empty when no active partner, or more than one, fits. The replay
+    // keeps its own rule (TeilhaberExistiert).
+    std::optional<std::string> TeilhaberFinden(const std::string& eingabe) const;
+    // A partner as the lists show him: the name his file carries and the name as written
+    // (his address field "Name", else the file's name).
+    struct TeilhaberEintrag {
+        std::string Name;
+        std::string Anzeige;
+    };
+    std::vector<TeilhaberEintrag> TeilhaberVerzeichnis() const;
+    std::string Anzeigename(const std::string& name) const;
+    // Why a typed name cannot become a new partner, as a German sentence; empty when it can.
+    // The deposit's minimum length is the deposit's own rule and not checked here.
+    static std::string NeuerNameFehler(const std::string& eingabe);
+    // After a partner was taken in under a typed name that his file cannot carry as written
+    // ("Müller Jürgen" in "T_Mueller_Juergen.gem"): keeps that spelling in his address field
+    // "Name", unless the field holds a name already. False when nothing needed keeping.
+    bool NameAlsGeschriebenMerken(const std::string& name, const std::string& geschrieben);
     // Opens (creating when new) the partner file of the normalised name until
     // TeilhaberSchliessen. False only for a name that cannot name a file.
     [[nodiscard]] bool TeilhaberOeffnen(const std::string& name);

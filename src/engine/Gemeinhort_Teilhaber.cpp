@@ -19,12 +19,102 @@ std::string ListenZeile(const std::string& name, Geld betrag) {
     return name + std::string(punkte > 0 ? punkte : 0, '.') + BetragText(betrag);
 }
 
+std::string Getrimmt(const std::string& text) {
+    const auto anfang = text.find_first_not_of(" \t");
+    if (anfang == std::string::npos) return {};
+    return text.substr(anfang, text.find_last_not_of(" \t") - anfang + 1);
+}
+
 }  // namespace
 
 bool TGemeinhort::TeilhaberExistiert(const std::string& name) const {
     // A name that could reach outside the working directory names no partner at all.
     if (!IstSichererName(name)) return false;
     return FFs.Existiert(TeilhaberDateiSuchen(FFs, name));
+}
+
+std::vector<TGemeinhort::TeilhaberEintrag> TGemeinhort::TeilhaberVerzeichnis() const {
+    std::vector<TeilhaberEintrag> liste;
+    for (const std::string& datei : TeilhaberDateien(FFs)) {
+        TTeilhaber t(FFs, datei);
+        std::string anzeige = t.GetAdressfeld("Name");
+        t.Verwerfen();
+        std::string name = TeilhaberAusDatei(datei);
+        if (anzeige.empty()) anzeige = name;
+        liste.push_back({std::move(name), std::move(anzeige)});
+    }
+    return liste;
+}
+
+std::string TGemeinhort::Anzeigename(const std::string& name) const {
+    if (!IstSichererName(name)) return name;
+    const std::string datei = TeilhaberDateiSuchen(FFs, name);
+    if (!FFs.Existiert(datei)) return name;
+    TTeilhaber t(FFs, datei);
+    const std::string anzeige = t.GetAdressfeld("Name");
+    t.Verwerfen();
+    return anzeige.empty() ? name : anzeige;
+}
+
+std::optional<std::string> TGemeinhort::TeilhaberFinden(const std::string& eingabe) const {
+    // Blanks around a name picked from a list or pasted are no part of it.
+    const std::string name = Getrimmt(eingabe);
+    if (name.empty()) return std::nullopt;
+    for (const std::string& versuch : {name, NameBereinigen(name)}) {
+        if (!IstSichererName(versuch)) continue;
+        const std::string datei = TeilhaberDateiSuchen(FFs, versuch);
+        if (FFs.Existiert(datei)) return TeilhaberAusDatei(datei);
+    }
+    // The name as written: one partner only, else the typed text names nobody for sure.
+    std::optional<std::string> gefunden;
+    for (const TeilhaberEintrag& t : TeilhaberVerzeichnis()) {
+        if (!GleichOhneFall(t.Anzeige, name)) continue;
+        if (gefunden) return std::nullopt;
+        gefunden = t.Name;
+    }
+    return gefunden;
+}
+
+std::string TGemeinhort::NeuerNameFehler(const std::string& eingabe) {
+    const std::string name = Getrimmt(eingabe);
+    const std::string bereinigt = NameBereinigen(name);
+    if (bereinigt.empty()) return "Bitte den Namen des Teilhabers eingeben.";
+    if (!IstSichererName(bereinigt) || !IstSchluesselname(bereinigt))
+        return "Der Teilhabername „" + name +
+               "“ ist nicht zulässig: Er darf keine Pfadzeichen wie „\\“, keine Zeichen „=“, "
+               "„[“, „]“ oder Steuerzeichen enthalten.";
+    try {
+        (void)Utf8ZuAnsi(bereinigt);
+    } catch (const KodierungsFehler& e) {
+        return "Den Teilhaber „" + name + "“ kann das Programm nicht anlegen: " + e.what() +
+               " Die Dateien des Pakts kennen nur westeuropäische Buchstaben; bitte den Namen "
+               "ohne dieses Zeichen schreiben (etwa „s“ statt „ş“).";
+    }
+    return {};
+}
+
+bool TGemeinhort::NameAlsGeschriebenMerken(const std::string& name,
+                                           const std::string& geschrieben) {
+    const std::string text = Getrimmt(geschrieben);
+    // Opening goes by the normalised name: a file named otherwise (from elsewhere) would be
+    // missed and a second one made.
+    if (text.empty() || text == name || !IstAnsiDarstellbar(text) || NameBereinigen(name) != name ||
+        !TeilhaberExistiert(name))
+        return false;
+    if (!TeilhaberOeffnen(name)) return false;
+    bool gemerkt = false;
+    try {
+        if (GetAdressfeld("Name").empty())
+            gemerkt = SetAdressfeld("Name", text, DatumZuTag(FUhr.Heute()));
+    } catch (...) {
+        try {
+            TeilhaberSchliessen();
+        } catch (...) {
+        }
+        throw;
+    }
+    TeilhaberSchliessen();
+    return gemerkt;
 }
 
 bool TGemeinhort::TeilhaberOeffnen(const std::string& name) {

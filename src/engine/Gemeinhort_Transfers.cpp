@@ -71,6 +71,15 @@ void TGemeinhort::TransferRechnung(std::vector<std::string>& zeilen, const std::
 
 void TGemeinhort::TransferRechnungen(std::vector<std::string>& zeilen, const std::string& monat) {
     for (const std::string& datei : TeilhaberDateien(FFs)) TransferRechnung(zeilen, datei, monat);
+    // A partner paid out this month who then left has his file under "X_" by now; the books
+    // say he was paid, so the bank must pay him too. Read only: his file is closed for good.
+    for (const std::string& datei : FFs.Auflisten("", AusgetretenMuster)) {
+        TTeilhaber t(FFs, datei);
+        const Geld auszahlung = t.GetAuszahlungMonat(monat);
+        if (t.GetAusgetretenImMonat() == monat && auszahlung > 0)
+            TransferBlock(zeilen, "Rechnung: ", "Auszahlung", auszahlung, &t);
+        t.Verwerfen();
+    }
 }
 
 void TGemeinhort::TransferAustritt(std::vector<std::string>& zeilen, const std::string& datei) {

@@ -1,19 +1,24 @@
 #include "engine/Uebersicht.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "engine/Gemeinhort.h"
 #include "engine/Gemeinhort_internal.h"
+#include "files/Anwalt.h"
+#include "files/Bankverbindung.h"
 #include "files/GemeinhortDaten.h"
 #include "files/Kasse.h"
 #include "files/Teilhaber.h"
+#include "foundations/Cent.h"
 #include "foundations/GemKonst.h"
+#include "foundations/SepaText.h"
 #include "platform/Codec.h"
-#include "platform/TextFormen.h"
 #include "platform/Lesesicht.h"
+#include "platform/TextFormen.h"
 #include "platform/Transaktion.h"
 
 namespace gem {
@@ -44,7 +49,8 @@ class Sicht {
 // A document read and then dropped without write-back.
 template <class T>
 struct Lesedokument {
-    Lesedokument(Dateisystem& fs, const std::string& datei) : Dok(fs, datei) {}
+    template <class... Weitere>
+    explicit Lesedokument(Dateisystem& fs, const Weitere&... weitere) : Dok(fs, weitere...) {}
     ~Lesedokument() { Dok.Verwerfen(); }
     T* operator->() { return &Dok; }
     T Dok;
@@ -76,6 +82,8 @@ TeilhaberStand StandLesen(const TTeilhaber& t, const std::string& datei, const s
                           Geld beitrag) {
     TeilhaberStand s;
     s.Name = TeilhaberAusDatei(datei);
+    s.Anzeige = t.GetAdressfeld("Name");
+    if (s.Anzeige.empty()) s.Anzeige = s.Name;
     s.Beitrag = beitrag;
     s.Eingezahlt = t.GetEinzahlungMonat(monat);
     s.Fehlt = std::max<Geld>(0, beitrag - s.Eingezahlt);
@@ -199,23 +207,30 @@ MonatsStand TUebersicht::Monat() const {
 }
 
 std::optional<Kontoauszug> TUebersicht::Konto(const std::string& name) const {
-    if (!IstSichererName(name)) return std::nullopt;
     Sicht sicht(FFs);
     Dateisystem& fs = sicht.Fs();
-    std::string datei = TeilhaberDateiSuchen(fs, name);
-    if (!fs.Existiert(datei)) {
-        // A partner who has left: his file now begins with "X".
-        datei.clear();
-        const std::string gesucht = "X" + TeilhaberDatei(name).substr(1);
+    // The name as typed or as it normalises ("Müller Hans" is "Mueller_Hans"), the file of
+    // an active partner first, then that of one who has left (his file begins with "X").
+    std::string datei;
+    for (const std::string& versuch : {name, NameBereinigen(name)}) {
+        if (!datei.empty() || !IstSichererName(versuch)) continue;
+        const std::string aktiv = TeilhaberDateiSuchen(fs, versuch);
+        if (fs.Existiert(aktiv)) datei = aktiv;
+    }
+    for (const std::string& versuch : {name, NameBereinigen(name)}) {
+        if (!datei.empty() || !IstSichererName(versuch)) continue;
+        const std::string gesucht = "X" + TeilhaberDatei(versuch).substr(1);
         for (const std::string& d : fs.Auflisten("", AusgetretenMuster))
             if (GleichOhneFall(d, gesucht)) datei = d;
-        if (datei.empty()) return std::nullopt;
     }
+    if (datei.empty()) return std::nullopt;
     Lesedokument<TTeilhaber> t(fs, datei);
     Kontoauszug k;
     k.Datei = datei;
     k.Name = t->ReadString("Kopfdaten", "Teilhaber", "");
     if (k.Name.empty()) k.Name = TeilhaberAusDatei(datei);
+    k.Anzeige = t->GetAdressfeld("Name");
+    if (k.Anzeige.empty()) k.Anzeige = k.Name;
     k.AusgetretenImMonat = t->GetAusgetretenImMonat();
     k.AustrittsAuszahlung = t->GetAuszahlung();
     k.SummeEinzahlungen = LiesGeld(t.Dok, "Kopfdaten", "SummeEinz");
@@ -314,6 +329,68 @@ AbschlussVorschau TUebersicht::Vorschau(const DatumZeit& datum) const {
         v.Kapitalanteile.push_back({name, LiesGeld(t.Dok, "Kapitalanteil", v.Monat)});
     }
     return v;
+}
+
+Zahlungsliste TUebersicht::Zahlungen(const std::string& monat) const {
+    Sicht sicht(FFs);
+    Dateisystem& fs = sicht.Fs();
+    Zahlungsliste liste;
+    liste.Monat = monat;
+    Lesedokument<TBankverbindung> bank(fs);
+    liste.Pakt = bank->GetPaktKonto().Name;
+    if (liste.Pakt.empty()) {
+        // The folder's name, as the treasurer chose it for the pact.
+        const std::filesystem::path ordner(fs.Arbeitsverzeichnis());
+        liste.Pakt = (ordner.has_filename() ? ordner : ordner.parent_path()).filename().string();
+    }
+    const auto anhaengen = [&](Zahlung z) {
+        z.Betrag = CentAusGeld(z.Betrag) * 100;
+        // As the bank file gives it, so the list and the bank's statement read alike.
+        z.Zweck = SepaText(
+            "Gemeinhort " + z.Art + " " + monat + (z.Teilhaber.empty() ? "" : " " + z.Teilhaber),
+            140);
+        liste.Summe += z.Betrag;
+        liste.Zahlungen.push_back(std::move(z));
+    };
+    {
+        Lesedokument<TAnwalt> anwalt(fs, "A_Anwaltshonorare.gem");
+        const Geld honorare = anwalt->GetHonorare(monat);
+        if (honorare > 0) {
+            const SepaKonto konto = bank->GetAnwaltKonto();
+            Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
+            std::string name = d->GetAnwalt("Name");
+            if (name.empty()) name = "Anwalt";
+            anhaengen({name, "", "Honorare", konto.Name, konto.Iban, honorare, ""});
+        }
+    }
+    // Active partners, then those who left in this month: their files were renamed at the
+    // exit, and what was paid out to them before still has to reach them.
+    std::vector<std::string> dateien = TeilhaberDateien(fs);
+    for (const std::string& datei : fs.Auflisten("", AusgetretenMuster)) {
+        Lesedokument<TTeilhaber> t(fs, datei);
+        if (t->GetAusgetretenImMonat() == monat) dateien.push_back(datei);
+    }
+    std::vector<Zahlung> austritte;
+    for (const std::string& datei : dateien) {
+        Lesedokument<TTeilhaber> t(fs, datei);
+        Zahlung z;
+        z.Teilhaber = TeilhaberAusDatei("T" + datei.substr(1));
+        z.Empfaenger = t->GetAdressfeld("Name");
+        if (z.Empfaenger.empty()) z.Empfaenger = z.Teilhaber;
+        z.Inhaber = t->GetAdressfeld("Kontoinhaber");
+        if (z.Inhaber.empty()) z.Inhaber = t->GetAdressfeld("Name");
+        z.Iban = t->GetAdressfeld("IBAN");
+        if ((z.Betrag = t->GetAuszahlungMonat(monat)) > 0) {
+            z.Art = "Auszahlung";
+            anhaengen(z);
+        }
+        if ((z.Betrag = t->GetAuszahlung()) > 0) {
+            z.Art = "Austritt";
+            austritte.push_back(z);
+        }
+    }
+    for (Zahlung& z : austritte) anhaengen(std::move(z));
+    return liste;
 }
 
 }  // namespace gem

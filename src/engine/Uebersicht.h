@@ -25,6 +25,7 @@ namespace gem {
 // One active partner in the open booking month.
 struct TeilhaberStand {
     std::string Name;
+    std::string Anzeige;    // as written (address field "Name"), else Name
     Geld Eingezahlt = 0;    // deposits of the month
     Geld Beitrag = 0;       // contribution in force
     Geld Fehlt = 0;         // contribution minus deposits, not below 0
@@ -72,6 +73,7 @@ struct KontoMonat {
 
 struct Kontoauszug {
     std::string Name;
+    std::string Anzeige;  // as written (address field "Name"), else Name
     std::string Datei;
     std::string AusgetretenImMonat;  // empty while the partner is active
     Geld AustrittsAuszahlung = 0;
@@ -113,6 +115,26 @@ struct AbschlussVorschau {
     Geld Honorare() const { return HonorareEingang + HonorareRechnung; }
 };
 
+// One transfer of a closed month as the treasurer makes it: whom to pay, to which account,
+// how much and with which purpose (the purpose the SEPA file gives the same transfer).
+struct Zahlung {
+    std::string Empfaenger;  // the partner's name as written, or the trustee's name
+    std::string Teilhaber;   // the partner's file name; empty for the trustee's fees
+    std::string Art;         // "Honorare", "Auszahlung", "Austritt"
+    std::string Inhaber;     // account holder; empty when none is stored
+    std::string Iban;        // empty when none is stored
+    Geld Betrag = 0;         // in whole cents, as "Transfers.tra" lists it
+    std::string Zweck;
+};
+
+// The payments of one closed month, in the order of "Transfers.tra".
+struct Zahlungsliste {
+    std::string Pakt;  // the pact's account holder, else the working directory's name
+    std::string Monat;
+    std::vector<Zahlung> Zahlungen;
+    Geld Summe = 0;
+};
+
 class TUebersicht {
   public:
     TUebersicht(const Dateisystem& fs, const Uhr& uhr) : FFs(fs), FUhr(uhr) {}
@@ -128,6 +150,9 @@ class TUebersicht {
     // What Monatsabschluss(open month, forced, datum) would do. Throws DateiFehler with a
     // German message when no month is open.
     AbschlussVorschau Vorschau(const DatumZeit& datum) const;
+    // The transfers that the close of `monat` listed: the trustee's fees, the partners'
+    // payouts of the month (also of those who left in it) and the exit payouts.
+    Zahlungsliste Zahlungen(const std::string& monat) const;
 
   private:
     const Dateisystem& FFs;

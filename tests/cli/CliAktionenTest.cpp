@@ -25,6 +25,7 @@
 namespace gem::test {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 namespace stdfs = std::filesystem;
@@ -303,11 +304,13 @@ TEST_F(CliAktionenTest, AnsichtenAlsTabelleCsvUndJson) {
     EXPECT_THAT(t.Aus, HasSubstr("\nTeilhaber     Eingezahlt  Beitrag   Fehlt  Offen  Rechnungen"));
     EXPECT_THAT(t.Aus, HasSubstr("\nWeber_Karl          0,00   180,00  180,00   0,00        0,00"));
 
+    // The CSV carries the figures above the table too, as rows of their own.
     const Ergebnis c = Cli("basis", {"teilhaber", "--offen", "--csv"});
-    EXPECT_EQ(c.Aus,
-              "Teilhaber;Eingezahlt;Beitrag;Fehlt;Offen;Rechnungen;Auszahlungen;Eigenanteile;"
-              "Kapitalanteil;vom Monat\n"
-              "Weber_Karl;0;180;180;0;0;0;0;179,5;200606\n");
+    EXPECT_THAT(c.Aus, StartsWith("Angabe;Wert\nBuchungsmonat;200607\n"));
+    EXPECT_THAT(c.Aus, HasSubstr("\nNoch nicht eingezahlt;1\n\n"));
+    EXPECT_THAT(c.Aus, EndsWith("Teilhaber;Eingezahlt;Beitrag;Fehlt;Offen;Rechnungen;Auszahlungen;"
+                                "Eigenanteile;Kapitalanteil;vom Monat\n"
+                                "Weber_Karl;0;180;180;0;0;0;0;179,5;200606\n"));
 
     const Ergebnis j = Cli("basis", {"teilhaber", "--json"});
     EXPECT_THAT(j.Aus, StartsWith("{\n  \"buchungsmonat\": \"200607\",\n"));
@@ -315,13 +318,15 @@ TEST_F(CliAktionenTest, AnsichtenAlsTabelleCsvUndJson) {
     EXPECT_THAT(j.Aus, HasSubstr("\"kapitalanteil\": 179.5, \"kapitalanteil_monat\": \"200606\"}"));
 
     const Ergebnis m = Cli("basis", {"monat", "--csv"});
-    EXPECT_EQ(m.Aus,
-              "Tag;Art;Teilhaber;Betrag;Eigenanteil\n"
-              "05.07.2006;Einzahlung;Mueller_Hans;180;\n"
-              "05.07.2006;Einzahlung;Schulz_Anna;180;\n"
-              "05.07.2006;Rechnung;Mueller_Hans;120;\n"
-              "05.07.2006;Rechnung;Schulz_Anna;50;\n"
-              "05.07.2006;Auszahlung;Mueller_Hans;120;60\n");
+    EXPECT_THAT(m.Aus, StartsWith("Angabe;Wert\nBuchungsmonat;200607\n"));
+    EXPECT_THAT(m.Aus, HasSubstr("\nKassenbestand;"));
+    EXPECT_THAT(m.Aus, HasSubstr("\nEigenanteile;60\n"));
+    EXPECT_THAT(m.Aus, EndsWith("Buchungen\nTag;Art;Teilhaber;Betrag;Eigenanteil\n"
+                                "05.07.2006;Einzahlung;Mueller_Hans;180;\n"
+                                "05.07.2006;Einzahlung;Schulz_Anna;180;\n"
+                                "05.07.2006;Rechnung;Mueller_Hans;120;\n"
+                                "05.07.2006;Rechnung;Schulz_Anna;50;\n"
+                                "05.07.2006;Auszahlung;Mueller_Hans;120;60\n"));
 
     const Ergebnis k = Cli("basis", {"kontoauszug", "mueller_hans"});
     EXPECT_EQ(k.Code, 0) << k.Fehler;

@@ -96,7 +96,7 @@ TEST_F(KommandozeileTest, ReplayDesKurzbeispielsUndStatus) {
     EXPECT_THAT(s.Aus, HasSubstr("Eingangsbuchungen: 0\n"));
     EXPECT_THAT(s.Aus, HasSubstr("Ausgangsbuchungen: 0\n"));
     EXPECT_THAT(s.Aus, ::testing::MatchesRegex("(.|\n)*Kasse: +-?[0-9.]+,[0-9][0-9] €\n(.|\n)*"));
-    EXPECT_THAT(s.Aus, ::testing::MatchesRegex("(.|\n)*Sozialanteil %: +[0-9]+,[0-9][0-9]\n"));
+    EXPECT_THAT(s.Aus, ::testing::MatchesRegex("(.|\n)*Sozialanteil: +[0-9]+,[0-9][0-9] %\n"));
 }
 
 // A replay beside the open window would overwrite the files the window writes.

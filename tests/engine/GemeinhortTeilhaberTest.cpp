@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "common/GemeinhortTestzugang.h"
 #include "engine/EngineFixture.h"
@@ -63,6 +64,62 @@ TEST_F(TeilhaberTest, NamenInAndererSchreibweiseFindenDieVorhandeneDatei) {
     EXPECT_TRUE(G().TeilhaberOeffnen("mueller hans"));
     EXPECT_TRUE(G().TeilhaberSchliessen());
     EXPECT_FALSE(Existiert("T_mueller_hans.gem"));
+}
+
+// A partner entered as "Müller Jürgen" lives in "T_Mueller_Juergen.gem": typing the name as
+// entered counted as an unknown partner, and the window offered to take him in again.
+TEST_F(TeilhaberTest, FindenNimmtDenNamenWieGetipptBereinigtOderWieGeschrieben) {
+    Einzahlen("Mueller_Juergen", 1800000);
+    Einzahlen("Schulz_Anna", 1800000);
+    ASSERT_TRUE(G().TeilhaberOeffnen("Schulz_Anna"));
+    ASSERT_TRUE(G().SetAdressfeld("Name", "Anna Schulz-Weber", "20060619"));
+    G().TeilhaberSchliessen();
+    const struct {
+        const char* getippt;
+        std::optional<std::string> gemeint;
+    } faelle[] = {
+        {"Mueller_Juergen", "Mueller_Juergen"},
+        {"mueller_juergen", "Mueller_Juergen"},
+        {"Müller Jürgen", "Mueller_Juergen"},
+        {"  Müller  Jürgen ", "Mueller_Juergen"},
+        {"Schulz Anna", "Schulz_Anna"},
+        {"anna schulz-weber", "Schulz_Anna"},
+        {"Müller", std::nullopt},
+        {"", std::nullopt},
+        {"../Schulz_Anna", std::nullopt},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(G().TeilhaberFinden(f.getippt), f.gemeint) << f.getippt;
+    // The replay's rule stays the exact one.
+    EXPECT_FALSE(G().TeilhaberExistiert("Schulz Anna"));
+}
+
+TEST_F(TeilhaberTest, NameWieGeschriebenWirdGemerktUndGezeigt) {
+    Einzahlen("Müller Jürgen", 1800000);
+    EXPECT_TRUE(G().NameAlsGeschriebenMerken("Mueller_Juergen", " Müller Jürgen"));
+    EXPECT_EQ(Wert("T_Mueller_Juergen.gem", "Adresse", "Name"), "Müller Jürgen");
+    // A name the user gave the address page is not overwritten, nor a plain one written.
+    EXPECT_FALSE(G().NameAlsGeschriebenMerken("Mueller_Juergen", "Jürgen M."));
+    Einzahlen("Weber_Karl", 1800000);
+    EXPECT_FALSE(G().NameAlsGeschriebenMerken("Weber_Karl", "Weber_Karl"));
+    EXPECT_EQ(Wert("T_Weber_Karl.gem", "Adresse", "Name"), "<fehlt>");
+
+    const auto liste = G().TeilhaberVerzeichnis();
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[0].Name, "Mueller_Juergen");
+    EXPECT_EQ(liste[0].Anzeige, "Müller Jürgen");
+    EXPECT_EQ(liste[1].Anzeige, "Weber_Karl");
+    EXPECT_EQ(G().Anzeigename("Mueller_Juergen"), "Müller Jürgen");
+    EXPECT_EQ(G().Anzeigename("Niemand"), "Niemand");
+}
+
+// "Yilmaz Ayşe" was silently never created: the files cannot hold "ş".
+TEST_F(TeilhaberTest, NeuerNameSagtWarumErNichtGeht) {
+    EXPECT_EQ(TGemeinhort::NeuerNameFehler("Müller Jürgen"), "");
+    EXPECT_THAT(TGemeinhort::NeuerNameFehler("Yilmaz Ayşe"),
+                ::testing::AllOf(::testing::HasSubstr("„Yilmaz Ayşe“"), ::testing::HasSubstr("ş"),
+                                 ::testing::HasSubstr("Windows-1252")));
+    EXPECT_THAT(TGemeinhort::NeuerNameFehler("Hans\\Anna"), ::testing::HasSubstr("nicht zulässig"));
+    EXPECT_THAT(TGemeinhort::NeuerNameFehler("  "), ::testing::HasSubstr("eingeben"));
 }
 
 // A booking of the partner whose address page was still open wrote his file but left his
