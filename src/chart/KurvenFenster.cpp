@@ -10,6 +10,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPen>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,11 +19,41 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/TextFormen.h"
 
 namespace {
+
+// A chart that tells the month's figures wherever the mouse rests over its plot, not only
+// on the few pixels of a line.
+class Kurvenansicht : public QChartView {
+  public:
+    Kurvenansicht(QChart* chart, std::function<QString(int)> text, QWidget* eltern)
+        : QChartView(chart, eltern), FText(std::move(text)) {
+        setMouseTracking(true);
+    }
+
+  protected:
+    void mouseMoveEvent(QMouseEvent* ereignis) override {
+        QChartView::mouseMoveEvent(ereignis);
+        const QPointF imBild = chart()->mapFromScene(mapToScene(ereignis->position().toPoint()));
+        if (!chart()->plotArea().contains(imBild) || chart()->series().isEmpty()) {
+            QToolTip::hideText();
+            return;
+        }
+        const QPointF wert = chart()->mapToValue(imBild, chart()->series().front());
+        const QString text = FText(qRound(wert.x()));
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(ereignis->globalPosition().toPoint(), text, this);
+    }
+
+  private:
+    std::function<QString(int)> FText;
+};
 
 QString Deutsch(const std::string& text) {
     return QString::fromStdString(text);
@@ -94,7 +125,8 @@ KurvenFenster::KurvenFenster(gem::Verlauf verlauf, const QString& ordner, QWidge
           Feld([prozent](const gem::MonatsWerte& m) { return prozent(m.IntSozialanteil); })},
          {QStringLiteral("Sozialanteil extern (angewandt)"),
           Feld([prozent](const gem::MonatsWerte& m) { return prozent(m.ExtSozialanteil); })}}));
-    layout->addWidget(Diagramm(QStringLiteral("Teilhaber"), QStringLiteral("Eingangsbuchungen"),
+    // A short axis title: a long one is cut off beside a chart of this height.
+    layout->addWidget(Diagramm(QStringLiteral("Teilhaber"), QStringLiteral("Buchungen"),
                                {{QStringLiteral("Eingangsbuchungen im Monat"),
                                  Feld([](const gem::MonatsWerte& m) -> std::optional<double> {
                                      if (m.Eingangsbuchungen) return *m.Eingangsbuchungen;
@@ -171,9 +203,6 @@ QWidget* KurvenFenster::Diagramm(
         }
         reihe->attachAxis(x);
         reihe->attachAxis(y);
-        connect(reihe, &QLineSeries::hovered, this, [this](const QPointF& punkt, bool drin) {
-            if (drin) QToolTip::showText(QCursor::pos(), Tooltip(qRound(punkt.x())));
-        });
     }
     if (!std::isfinite(minimum)) minimum = maximum = 0;
     if (minimum == maximum) maximum = minimum + 1;
@@ -201,7 +230,8 @@ QWidget* KurvenFenster::Diagramm(
         beschriftet = true;
     }
 
-    auto* ansicht = new QChartView(chart, this);
+    auto* ansicht = new Kurvenansicht(
+        chart, [this](int index) { return Tooltip(index); }, this);
     ansicht->setRenderHint(QPainter::Antialiasing);
     ansicht->setMinimumHeight(260);
     return ansicht;

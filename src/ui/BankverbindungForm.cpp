@@ -79,7 +79,9 @@ void TBankverbindungForm::BtnBankSpeichernClick() {
             werte.emplace_back(FNamen[i], Felder[i]->text().trimmed().toStdString());
         if (FProgramm.Gemeinhort) FProgramm.Gemeinhort->SetBankverbindung(werte);
     });
-    if (ok) accept();
+    if (!ok) return;
+    accept();
+    FProgramm.Dlg.Nachricht("Die Bankverbindung des Pakts ist gespeichert.");
 }
 
 }  // namespace gem

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,14 @@ QString GeldFeld(Geld g) {
 }
 QString AnteilFeld(double a) {
     return Q(FestkommaText(a, 8, 2));
+}
+
+// A caption a treasurer reads, with what the value does in its tool tip, for both the label
+// and its field.
+void Beschriften(QLabel* label, const char* text, const char* erklaerung) {
+    label->setText(QString::fromUtf8(text));
+    label->setToolTip(QString::fromUtf8(erklaerung));
+    if (QWidget* feld = label->buddy()) feld->setToolTip(QString::fromUtf8(erklaerung));
 }
 
 }  // namespace
@@ -74,11 +83,22 @@ TDemokratForm::TDemokratForm(Programm& programm, QWidget* parent)
     BtnDataOK->setObjectName("BtnDataOK");
     BtnDataOK->setAutoDefault(false);
     BtnDataOK->setDefault(false);
+    // Closing without taking anything over, as Escape does, for those who look for a button.
+    BtnAbbrechen = new QPushButton("Abbrechen", panel);
+    BtnAbbrechen->setObjectName("BtnAbbrechen");
+    BtnAbbrechen->setAutoDefault(false);
+    MemAdresse->setToolTip(
+        "Anschrift des Anwalts, eine Angabe je Zeile in der Form Feld=Wert; (etwa "
+        "„Stadt=Bonn;“). Ein geleerter Wert lässt den gespeicherten stehen.");
 
     auto* spalte = new QVBoxLayout(panel);
     spalte->addLayout(raster);
+    spalte->addWidget(new QLabel("Anschrift des Anwalts:", panel));
     spalte->addWidget(MemAdresse, 1);
-    spalte->addWidget(BtnDataOK);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(BtnDataOK, 1);
+    knoepfe->addWidget(BtnAbbrechen);
+    spalte->addLayout(knoepfe);
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
     aussen->addWidget(panel);
@@ -94,6 +114,7 @@ TDemokratForm::TDemokratForm(Programm& programm, QWidget* parent)
     setTabOrder(EdMon, EdSoz);
 
     connect(BtnDataOK, &QPushButton::clicked, this, [this] { BtnDataOKClick(); });
+    connect(BtnAbbrechen, &QPushButton::clicked, this, [this] { close(); });
     // The dialog sees every key before its fields do.
     qApp->installEventFilter(this);
     FormCreate();
@@ -127,21 +148,34 @@ void TDemokratForm::FormActivate() {
         LabMon->setText("Startmonat");
         EdMon->setText(Q(DatumZuVertragsmonat(FProgramm.Heute())));
         if (angelegt) NurLesen(EdMon);
-        Label1->setText("Beitrag");
+        Beschriften(Label1, "Monatsbeitrag in €",
+                    "Der feste Beitrag, den jeder Teilhaber jeden Monat in die Kasse zahlt.");
         Edit1->setText(GeldFeld(g.GetBeitrag()));
-        Label2->setText("HonorarEingangsbuchung");
+        Beschriften(Label2, "Anwaltshonorar je Einzahlung in €",
+                    "Was der Pakt seinem Anwalt für jede gebuchte Einzahlung zahlt; es wird beim "
+                    "Monatsabschluss abgerechnet.");
         Edit2->setText(GeldFeld(g.GetHonorarEingangsbuchung()));
-        Label3->setText("HonorarRechnungsbuchung");
+        Beschriften(Label3, "Anwaltshonorar je Rechnung in €",
+                    "Was der Pakt seinem Anwalt für jede gebuchte Rechnung zahlt; es wird beim "
+                    "Monatsabschluss abgerechnet.");
         Edit3->setText(GeldFeld(g.GetHonorarRechnungsbuchung()));
         // Captioned as the internal share, but the partners agree on the share they see.
-        LbSoz->setText("IntSozialanteil");
+        Beschriften(LbSoz, "Sozialanteil (0 bis 1)",
+                    "Der Teil jeder Rechnung, den die Kasse trägt: 0,5 heißt 50 %. Er wird nur "
+                    "beim Anlegen des Pakts festgelegt; danach berechnet ihn jeder "
+                    "Monatsabschluss neu.");
         EdSoz->setText(AnteilFeld(g.GetExtSozialanteil()));
         if (angelegt) NurLesen(EdSoz);
-        Label4->setText("Daempfung");
+        Beschriften(Label4, "Dämpfung (0 bis 1)",
+                    "Wie stark ein Monatsabschluss den Sozialanteil an Zahlungsfluss und "
+                    "Rücklage angleicht: 0 ändert ihn nicht, 1 gleicht ihn ganz an.");
         Edit4->setText(AnteilFeld(g.GetDaempfung()));
-        Label5->setText("Grundsicherung");
+        Beschriften(Label5, "Grundsicherung in €",
+                    "Die Rücklage, die die Kasse halten soll; unter ihr sinkt der Sozialanteil.");
         Edit5->setText(GeldFeld(g.GetGrundsicherung()));
-        Label6->setText("LimitVirtSumme");
+        Beschriften(Label6, "Grenze der virtuellen Summe in €",
+                    "Untergrenze der rechnerischen Summe, mit der der Monatsabschluss den "
+                    "Sozialanteil berechnet.");
         Edit6->setText(GeldFeld(g.GetLimitVirtSumme()));
         ZeigAnwalt();
     });

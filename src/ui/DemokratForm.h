@@ -58,6 +58,7 @@ class TDemokratForm : public QDialog {
     QLineEdit* Edit6;
     QPlainTextEdit* MemAdresse;
     QPushButton* BtnDataOK;
+    QPushButton* BtnAbbrechen = nullptr;
 
   protected:
     bool event(QEvent* e) override;

@@ -69,6 +69,13 @@ std::string QtDialoge::DateiSpeichern(const std::string& filter, const std::stri
         .toStdString();
 }
 
+std::string QtDialoge::VerzeichnisWaehlen(const std::string& start) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(),
+                                             QString::fromUtf8("Arbeitsverzeichnis öffnen"),
+                                             Q(start))
+        .toStdString();
+}
+
 void QtDialoge::Fehler(const std::string& text) {
     QMessageBox::critical(QApplication::activeWindow(), Titel(), Q(text));
 }

@@ -31,6 +31,11 @@ class Dialoge {
     virtual std::string DateiSpeichern(const std::string& filter, const std::string& vorschlag) = 0;
     // The error display for a failed operation.
     virtual void Fehler(const std::string& text) = 0;
+    // The folder chooser, opening at `start`; "" when cancelled (and where no chooser is).
+    virtual std::string VerzeichnisWaehlen(const std::string& start) {
+        (void)start;
+        return {};
+    }
 
     // Runs `f`; an exception it raises is shown with `Fehler`. True when `f` completed.
     bool Ausfuehren(const std::function<void()>& f);
@@ -49,6 +54,7 @@ class QtDialoge : public Dialoge {
                              const std::string& verzeichnis = {}) override;
     std::string DateiSpeichern(const std::string& filter, const std::string& vorschlag) override;
     void Fehler(const std::string& text) override;
+    std::string VerzeichnisWaehlen(const std::string& start) override;
 };
 
 // Title of the application, the caption of plain messages.

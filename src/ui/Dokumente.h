@@ -16,13 +16,13 @@ class Dialoge;
 inline constexpr const char* LauncherDatei = "B7654F.BAT";
 inline constexpr const char* HilfeDokument = "GemeinhortDoku.html";
 
-// The maker's lines on the page "Setup / Info". The web and e-mail labels show exactly the
-// text that their launch opens.
-inline constexpr const char* MacherCopyright =
-    "© 2026 Gemeinhort-Projekt (Seed 2ed5e029 maintainers)";
-inline constexpr const char* MacherWeb = "https://c-seed-2ed5e029.example/gemeinhort/";
-inline constexpr const char* MacherMail =
-    "mailto://maintainers@users.noreply.c-seed-2ed5e029.example";
+// The maker's lines on the page "Setup / Info". The web label shows the address it opens;
+// the e-mail label shows the address, and its launch opens a new mail to it ("mailto:", the
+// form mail programs understand).
+inline constexpr const char* MacherCopyright = "© 2026 Die Entwickler von Gemeinhort";
+inline constexpr const char* MacherWeb = "https://gemeinhort.example/";
+inline constexpr const char* MacherAdresse = "kontakt@gemeinhort.example";
+inline constexpr const char* MacherMail = "mailto:kontakt@gemeinhort.example";
 
 class Dokumente {
   public:

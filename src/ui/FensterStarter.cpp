@@ -5,9 +5,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
+#include <algorithm>
+#include <filesystem>
 
+#include "foundations/Geld.h"
 #include "platform/Codec.h"
+#include "platform/TextFormen.h"
 #include "ui/Dialoge.h"
+#include "ui/HilfeForm.h"
 #include "ui/TextForm.h"
 
 namespace gem {
@@ -44,6 +50,16 @@ bool LaeuftImTerminal(const QString& desktopDatei) {
     return false;
 }
 
+// An IBAN in groups of four, as banks print it and people read it aloud.
+std::string IbanGruppiert(const std::string& iban) {
+    std::string aus;
+    for (std::size_t i = 0; i < iban.size(); ++i) {
+        if (i > 0 && i % 4 == 0) aus += ' ';
+        aus += iban[i];
+    }
+    return aus;
+}
+
 }  // namespace
 
 bool IstTextliste(const std::string& pfad) {
@@ -58,6 +74,26 @@ FensterStarter::FensterStarter(Dateisystem& fs, Dialoge& dialoge)
 FensterStarter::~FensterStarter() = default;
 
 bool FensterStarter::DokumentOeffnen(const std::string& ziel, const std::string& verzeichnis) {
+    // The help: in the desktop's browser when there is one, else in the program's own window
+    // (before, nothing happened at all).
+    const QUrl adresse(QString::fromStdString(ziel));
+    if (adresse.isLocalFile() && adresse.toLocalFile().endsWith(".html", Qt::CaseInsensitive)) {
+        const std::string pfad = adresse.toLocalFile().toStdString();
+        if (HatOeffner(pfad) && NativerStarter::DokumentOeffnen(ziel, verzeichnis)) return true;
+        const QString anker = adresse.fragment();
+        auto zeigen = [this, pfad, anker] {
+            FDialoge.Sicher([&] {
+                if (!FHilfefenster) FHilfefenster = std::make_unique<THilfeForm>();
+                if (!FHilfefenster->Zeigen(QString::fromStdString(pfad), anker))
+                    FDialoge.Nachricht("Die Hilfe „" + pfad + "“ kann nicht gelesen werden.");
+            });
+        };
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), zeigen, Qt::QueuedConnection);
+        else
+            zeigen();
+        return true;
+    }
     // Addresses and other documents go to the desktop as always; so does a list that
     // the desktop can open.
     if (!IstTextliste(ziel) || ziel.find("://") != std::string::npos || !FFs.Existiert(ziel))
@@ -87,8 +123,64 @@ bool FensterStarter::HatOeffner(const std::string& pfad) {
 void FensterStarter::TextZeigen(const std::string& pfad) {
     FDialoge.Sicher([&] {
         if (!FTextfenster) FTextfenster = std::make_unique<TTextForm>(FFs, FDialoge);
+        // "Transfers.tra" only lists amounts: the treasurer is shown whom to pay instead.
+        const std::filesystem::path datei(pfad);
+        const std::string monat = TransfersMonat(FFs, pfad);
+        if (!monat.empty()) {
+            const SystemUhr uhr;
+            const Zahlungsliste liste = TUebersicht(FFs, uhr).Zahlungen(monat);
+            FTextfenster->TextZeigen(
+                QString::fromUtf8("Zahlungsliste %1").arg(QString::fromStdString(monat)),
+                ZahlungslisteText(liste),
+                (datei.parent_path() / ("Zahlungsliste" + monat)).string());
+            return;
+        }
         FTextfenster->Zeigen(pfad);
     });
+}
+
+std::string TransfersMonat(const Dateisystem& fs, const std::string& pfad) {
+    if (!GleichOhneFall(std::filesystem::path(pfad).filename().string(), "Transfers.tra"))
+        return {};
+    const auto zeilen = TextdateiLesen(fs, pfad);
+    const std::string anfang = "Transfers des Monats ";
+    if (!zeilen || zeilen->size() < 2 || (*zeilen)[1].rfind(anfang, 0) != 0) return {};
+    const std::string monat = (*zeilen)[1].substr(anfang.size(), 6);
+    const bool ziffern = monat.size() == 6 && std::all_of(monat.begin(), monat.end(), [](char c) {
+                             return c >= '0' && c <= '9';
+                         });
+    return ziffern ? monat : std::string();
+}
+
+QStringList ZahlungslisteText(const Zahlungsliste& liste) {
+    const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    const auto euro = [&](Geld g) {
+        return q(WaehrungText(static_cast<long double>(g) / GeldProEuro));
+    };
+    QStringList z;
+    const QString monat = q(liste.Monat.substr(4, 2) + "/" + liste.Monat.substr(0, 4));
+    z << QString::fromUtf8("Zahlungsliste – Pakt „%1“ – Monat %2").arg(q(liste.Pakt), monat);
+    z << QString();
+    if (liste.Zahlungen.empty())
+        z << QString::fromUtf8("In diesem Monat ist nichts zu überweisen.");
+    int nr = 0;
+    for (const Zahlung& p : liste.Zahlungen) {
+        z << QString::fromUtf8("%1. %2").arg(++nr).arg(q(p.Empfaenger));
+        z << QString::fromUtf8("   Kontoinhaber:     %1")
+                 .arg(p.Inhaber.empty() ? QString::fromUtf8("– (nicht hinterlegt)") : q(p.Inhaber));
+        z << QString::fromUtf8("   IBAN:             %1")
+                 .arg(p.Iban.empty() ? QString::fromUtf8("– (nicht hinterlegt, von Hand eintragen)")
+                                     : q(IbanGruppiert(p.Iban)));
+        z << QString::fromUtf8("   Betrag:           %1").arg(euro(p.Betrag));
+        z << QString::fromUtf8("   Verwendungszweck: %1").arg(q(p.Zweck));
+        z << QString();
+    }
+    z << QString::fromUtf8("Summe: %1 (%2 %3)")
+             .arg(euro(liste.Summe))
+             .arg(liste.Zahlungen.size())
+             .arg(liste.Zahlungen.size() == 1 ? QString::fromUtf8("Überweisung")
+                                              : QString::fromUtf8("Überweisungen"));
+    return z;
 }
 
 }  // namespace gem

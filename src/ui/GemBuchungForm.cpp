@@ -61,9 +61,10 @@ QComboBox* Teilhaberbox(const char* name) {
     return cb;
 }
 
-QPlainTextEdit* Memo(const char* name) {
+QPlainTextEdit* Memo(const char* name, const char* hinweis) {
     auto* m = Benannt(new QPlainTextEdit, name);
-    m->setPlainText(QString::fromLatin1(name));
+    // Until a partner is chosen the memo says what it is for, not what it is called inside.
+    m->setPlaceholderText(QString::fromUtf8(hinweis));
     // Tab leaves the memo as in every other field; a typed tab would end up inside a stored
     // address value.
     m->setTabChangesFocus(true);
@@ -125,6 +126,7 @@ void TGemBuchungForm::Aufbauen() {
     auto* haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(8, 8, 8, 8);
     haupt->setSpacing(8);
+    MenueAufbauen(haupt);
 
     PageControl1 = Benannt(new QWidget, "PageControl1");
     auto* pcLayout = new QVBoxLayout(PageControl1);
@@ -191,8 +193,11 @@ QWidget* TGemBuchungForm::SeiteTeilhaber() {
     zeile->addLayout(links, 1);
 
     Splitter1 = Benannt(new QSplitter(Qt::Vertical), "Splitter1");
-    MemAdresse = Memo("MemAdresse");
-    MemVertreter = Memo("MemVertreter");
+    MemAdresse = Memo("MemAdresse",
+                      "Anschrift und Bankverbindung des Teilhabers: links einen Teilhaber wählen "
+                      "oder einen neuen Namen eingeben.");
+    MemVertreter = Memo("MemVertreter",
+                        "Vertreter des Teilhabers (nur zum Notieren; wird nicht gespeichert).");
     Splitter1->addWidget(MemAdresse);
     Splitter1->addWidget(MemVertreter);
     Splitter1->setChildrenCollapsible(false);
@@ -263,7 +268,9 @@ QWidget* TGemBuchungForm::SeiteRechnungen() {
     links->addLayout(split);
     links->addStretch(1);
     zeile->addLayout(links, 1);
-    MemRechnung = Memo("MemRechnung");
+    MemRechnung = Memo("MemRechnung",
+                       "Zahlungsempfänger der Rechnung (nur zum Notieren; wird nicht "
+                       "gespeichert).");
     zeile->addWidget(MemRechnung, 2);
 
     connect(BtnRechnung, &QPushButton::clicked, this, &TGemBuchungForm::BtnRechnungClick);
@@ -507,7 +514,8 @@ void TGemBuchungForm::FormCreate() {
     const QString verweis =
         QStringLiteral("<a href=\"x\" style=\"color:#008080; text-decoration:underline\">%1</a>");
     LabHTTP->setText(verweis.arg(QString::fromUtf8(MacherWeb).toHtmlEscaped()));
-    LabMail->setText(verweis.arg(QString::fromUtf8(MacherMail).toHtmlEscaped()));
+    LabMail->setText(verweis.arg(QString::fromUtf8(MacherAdresse).toHtmlEscaped()));
+    LabMail->setToolTip(QString::fromUtf8("Eine E-Mail an die Entwickler schreiben"));
 
     for (QLineEdit* ed : {EdBuchMonat, EdEinBetrag}) {
         ed->setReadOnly(true);
@@ -553,6 +561,7 @@ void TGemBuchungForm::FormCreate() {
         r.moveCenter(bildschirm->availableGeometry().center());
         move(r.topLeft());
     }
+    LageWiederherstellen();
 }
 
 void TGemBuchungForm::FormCloseQuery() {
@@ -583,6 +592,7 @@ void TGemBuchungForm::closeEvent(QCloseEvent* ereignis) {
         ereignis->ignore();
         return;
     }
+    LageMerken();
     FormCloseQuery();
     ereignis->accept();
 }
@@ -659,32 +669,51 @@ void TGemBuchungForm::Anzeige() {
         const bool pakt = e->PaktExistiert();
         BtnNeu->setEnabled(!pakt);
         BtnVertrag->setEnabled(pakt);
+        // Without an open month there is nothing to discard or close.
+        const bool offen = pakt && e->KasseOffen();
+        BtnKillMonth->setEnabled(offen);
+        Button2->setEnabled(offen);
     });
     TeilhaberBoxenFuellen();
     // An invoice can lower the share in force: the split beside a typed amount follows it.
     EdRechBetragChange();
 }
 
-void TGemBuchungForm::TeilhaberBoxenFuellen() {
+void TGemBuchungForm::TeilhaberBoxenFuellen(bool erzwingen) {
     Dlg().Sicher([&] {
         TGemeinhort* e = Engine();
         if (!e) return;
+        // Listing the folder is cheap; the names as written are read from the partner files
+        // only when the set of partners changed or an address was saved.
         std::vector<std::string> namen;
         e->TeilhaberListe(namen);
-        QStringList liste;
-        for (const auto& n : namen) liste << Q(n);
-        if (liste == FTeilhaberNamen) return;
-        FTeilhaberNamen = liste;
+        QStringList dateien;
+        for (const auto& n : namen) dateien << Q(n);
+        if (dateien == FTeilhaberNamen && !erzwingen) return;
+        FTeilhaberNamen = dateien;
+        const std::vector<TGemeinhort::TeilhaberEintrag> verzeichnis = e->TeilhaberVerzeichnis();
         for (QComboBox* cb :
              {CBEinTeilhaber, CBAusTeilhaber, CBTeilAustritt, CBTeilhaber, CBRechTeilhaber}) {
             const QString getippt = cb->currentText();
             const QSignalBlocker still(cb);
             cb->clear();
-            cb->addItems(liste);
+            for (const auto& t : verzeichnis) cb->addItem(Q(t.Anzeige), Q(t.Name));
             cb->setCurrentIndex(-1);
             cb->setEditText(getippt);
         }
     });
+}
+
+std::string TGemBuchungForm::Gemeint(const QComboBox* box) const {
+    const QString name = ui::Teilhabername(box);
+    if (TGemeinhort* e = Engine())
+        if (const auto gefunden = e->TeilhaberFinden(S(name))) return *gefunden;
+    return S(name);
+}
+
+QString TGemBuchungForm::Anzeigename(const std::string& name) const {
+    TGemeinhort* e = Engine();
+    return Q(e ? e->Anzeigename(name) : name);
 }
 
 void TGemBuchungForm::Melden(const QString& text) {
@@ -703,6 +732,11 @@ bool TGemBuchungForm::eventFilter(QObject* objekt, QEvent* ereignis) {
         if (!FGeschlossen && !FAutobuchungLaeuft) FormKeyDown(taste->key(), taste->modifiers());
         // Ctrl+Q has closed the window; the key has nothing left to do.
         if (FGeschlossen) return true;
+        // A page switch is done; the focused control must not take the key as well.
+        const bool seitentaste = taste->key() == Qt::Key_PageDown ||
+                                 taste->key() == Qt::Key_PageUp || taste->key() == Qt::Key_Tab ||
+                                 taste->key() == Qt::Key_Backtab;
+        if ((taste->modifiers() & Qt::ControlModifier) && seitentaste) return true;
     } else if (ereignis->type() == QEvent::FocusOut) {
         // Opening the box's own list or switching to another program is no leaving.
         const auto grund = static_cast<QFocusEvent*>(ereignis)->reason();
@@ -718,8 +752,17 @@ bool TGemBuchungForm::eventFilter(QObject* objekt, QEvent* ereignis) {
 }
 
 void TGemBuchungForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
-    if (AktiveSeite() == TabShEinzahlungen && (key == Qt::Key_Return || key == Qt::Key_Enter))
-        BtnEinzahlenClick();
+    const bool eingabe = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (AktiveSeite() == TabShEinzahlungen && eingabe) BtnEinzahlenClick();
+    // The button says "[RETURN]"; the exit still asks before it acts.
+    if (AktiveSeite() == TabShAustritt && eingabe) BtnTeilAustrittClick();
+    // Pages one after another, as tabs switch everywhere.
+    if (shift & Qt::ControlModifier) {
+        if (key == Qt::Key_PageDown || (key == Qt::Key_Tab && !(shift & Qt::ShiftModifier)))
+            SeiteWeiter(1);
+        else if (key == Qt::Key_PageUp || key == Qt::Key_Backtab)
+            SeiteWeiter(-1);
+    }
     if ((shift & Qt::ControlModifier) && key == Qt::Key_Q) BtnCloseClick();
 }
 

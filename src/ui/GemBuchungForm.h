@@ -22,11 +22,14 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
 class QStatusBar;
+class QVBoxLayout;
 
 namespace gem {
 
@@ -135,6 +138,14 @@ class TGemBuchungForm : public QWidget {
     // The line at the window's foot that confirms each booking in a few words.
     QStatusBar* Statuszeile = nullptr;
 
+    // "Datei": open another working folder, the recent ones, end. Other entries may be
+    // added to MenuDatei.
+    QMenuBar* MenuLeiste = nullptr;
+    QMenu* MenuDatei = nullptr;
+    QMenu* MenuZuletzt = nullptr;
+    // The program starts again in `ordner` (Programm::NaechstesVerzeichnis).
+    void VerzeichnisWechseln(const QString& ordner);
+
   public slots:
     void Anzeige();
     void PageControl1Change();
@@ -177,6 +188,7 @@ class TGemBuchungForm : public QWidget {
     void LabMailClick();
     void LabHTTPClick();
     void BtnBuecherPruefenClick();
+    void VerzeichnisOeffnenClick();
 
   protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -188,6 +200,12 @@ class TGemBuchungForm : public QWidget {
     void FormCreate();
     void FormCloseQuery();
     void Aufbauen();
+    void MenueAufbauen(QVBoxLayout* haupt);
+    // Size, position and page of the last run (only where the program keeps settings).
+    void LageWiederherstellen();
+    void LageMerken();
+    // The next (1) or previous (-1) page, as if its selector were clicked.
+    void SeiteWeiter(int schritt);
     QWidget* SeiteTeilhaber();
     QWidget* SeiteEinzahlungen();
     QWidget* SeiteRechnungen();
@@ -201,7 +219,12 @@ class TGemBuchungForm : public QWidget {
     void TeilhaberListeZeigen(bool nurOffene);
     // Fills the partner boxes from the partner files when the set of partners has changed;
     // what is typed in a box stays.
-    void TeilhaberBoxenFuellen();
+    void TeilhaberBoxenFuellen(bool erzwingen = false);
+    // The partner a box names: as the list or the engine finds him (TeilhaberFinden), else
+    // the trimmed text.
+    std::string Gemeint(const QComboBox* box) const;
+    // The partner's name as written, for messages.
+    QString Anzeigename(const std::string& name) const;
     // A short confirmation in the status line; an empty text clears it.
     void Melden(const QString& text);
     // Runs the replay on a worker thread while this thread's event loop keeps the windows
@@ -223,9 +246,17 @@ class TGemBuchungForm : public QWidget {
     bool FTastenBeobachtet = false;
     TUebersichtForm* FUebersicht = nullptr;
     QStringList FTeilhaberNamen;
+    // The partner whose address the memo shows, and the one the payee form was started for.
+    std::string FGeladenerTeilhaber;
+    QString FRechnungsTeilhaber;
     bool FAutobuchungLaeuft = false;
     // The window was asked to close during a replay; it closes once the replay has stopped.
     bool FSchliessenNachAutobuchung = false;
 };
+
+// The working folders opened lately, the newest first, and adding one to them (the user's
+// settings).
+QStringList ZuletztGeoeffnet();
+void ZuletztMerken(const QString& ordner);
 
 }  // namespace gem

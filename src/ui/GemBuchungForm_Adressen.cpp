@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 #include "foundations/GemKonst.h"
 #include "ui/DemokratForm.h"
@@ -50,11 +51,16 @@ void TGemBuchungForm::InitMemoRechnung() {
 
 void TGemBuchungForm::CBTeilhaberExit() {
     Dlg().Sicher([&] {
+        // Leaving the box for the memo of the partner already shown (after a refused save,
+        // say) must not replace what was typed there with the stored address.
+        const std::string gemeint = Gemeint(CBTeilhaber);
+        if (gemeint.empty() || gemeint == FGeladenerTeilhaber) return;
         MitTeilhaber([&](TGemeinhort& e) {
             InitMemos();
             MemAdresse->setFocus();
             MemoFuellen(MemAdresse, e.GetAdresse(),
                         [&](const std::string& k) { return e.GetAdressfeld(k); });
+            FGeladenerTeilhaber = gemeint;
         });
     });
     // A new name has just become a partner: every box offers it at once.
@@ -65,6 +71,17 @@ void TGemBuchungForm::BtnSpeichernClick() {
     Melden({});
     int gespeichert = 0;
     Dlg().Sicher([&] {
+        if (ui::Teilhabername(CBTeilhaber).isEmpty())
+            return Dlg().Nachricht(
+                "Bitte zuerst den Teilhaber wählen, dessen Adresse gespeichert werden soll.");
+        // Whatever refuses the page, the typed lines stay in the memo and the focus with them.
+        struct ZurueckInsMemo {
+            QPlainTextEdit* Memo;
+            bool Fertig = false;
+            ~ZurueckInsMemo() {
+                if (!Fertig) Memo->setFocus();
+            }
+        } zurueck{MemAdresse};
         MitTeilhaber([&](TGemeinhort& e) {
             const std::string tag = DatumZuTag(Heute());
             std::vector<std::pair<std::string, std::string>> felder;
@@ -80,18 +97,31 @@ void TGemBuchungForm::BtnSpeichernClick() {
             for (const auto& [k, wert] : felder) (void)TGemeinhort::AdressfeldPruefen(k, wert);
             for (const auto& [k, wert] : felder)
                 if (e.SetAdressfeld(k, wert, tag)) ++gespeichert;
+            FGeladenerTeilhaber = Gemeint(CBTeilhaber);
         });
-        if (gespeichert > 0)
-            Melden(QString::fromUtf8("Adresse von %1 gespeichert")
-                       .arg(ui::Teilhabername(CBTeilhaber)));
+        zurueck.Fertig = true;
+        const QString wer = Anzeigename(Gemeint(CBTeilhaber));
+        Melden(gespeichert > 0
+                   ? QString::fromUtf8("Adresse von %1 gespeichert").arg(wer)
+                   : QString::fromUtf8("Adresse von %1: keine Angaben zu speichern").arg(wer));
     });
-    TeilhaberBoxenFuellen();
+    // A new name as written shows in every list at once.
+    TeilhaberBoxenFuellen(true);
 }
 
 void TGemBuchungForm::MitTeilhaber(const std::function<void(TGemeinhort&)>& arbeit) {
     TGemeinhort* e = Engine();
-    const std::string name = S(ui::Teilhabername(CBTeilhaber));
-    if (!e || name.empty() || !e->TeilhaberOeffnen(name)) return;
+    const QString getippt = ui::Teilhabername(CBTeilhaber);
+    if (!e || getippt.isEmpty()) return;
+    const auto vorhanden = e->TeilhaberFinden(S(getippt));
+    const std::string name = vorhanden.value_or(S(getippt));
+    if (!vorhanden) {
+        // A name no file can carry is said so, instead of the page silently staying blank.
+        const std::string fehler = TGemeinhort::NeuerNameFehler(name);
+        if (!fehler.empty()) throw std::runtime_error(fehler);
+    }
+    if (!e->TeilhaberOeffnen(name))
+        throw std::runtime_error("„" + name + "“ kann keinen Teilhaber benennen.");
     // The engine holds a partner only for one action: closed again after an error too, and
     // then the first error is the one the user sees.
     try {
@@ -104,15 +134,29 @@ void TGemBuchungForm::MitTeilhaber(const std::function<void(TGemeinhort&)>& arbe
         throw;
     }
     e->TeilhaberSchliessen();
+    if (!vorhanden) {
+        const std::string neu = e->TeilhaberFinden(name).value_or(name);
+        (void)e->NameAlsGeschriebenMerken(neu, S(getippt));
+        Melden(QString::fromUtf8("Teilhaber %1 angelegt").arg(Anzeigename(neu)));
+        // The box names the new partner as the lists do.
+        CBTeilhaber->setEditText(Anzeigename(neu));
+        TeilhaberBoxenFuellen(true);
+    }
 }
 
 void TGemBuchungForm::BtnNeuTeilhaberClick() {
     CBTeilhaber->setCurrentIndex(-1);
     CBTeilhaber->clearEditText();
     InitMemos();
+    FGeladenerTeilhaber.clear();
 }
 
 void TGemBuchungForm::CBRechTeilhaberExit() {
+    // The payee form belongs to the partner chosen: it starts blank for another one, and
+    // stays as typed when the box is left for the same one (after a refused invoice, say).
+    const QString name = CBRechTeilhaber->currentText().trimmed();
+    if (name == FRechnungsTeilhaber && !name.isEmpty()) return;
+    FRechnungsTeilhaber = name;
     InitMemoRechnung();
 }
 

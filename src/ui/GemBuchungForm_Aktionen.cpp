@@ -40,8 +40,15 @@ int Zeichen(const QString& text) {
 }
 
 void SplitZeigen(const QLineEdit* feld, double anteil, QLabel* sozial, QLabel* eigen) {
+    // Read as the booking reads it: a text it would refuse ("12.50") shows no split, rather
+    // than the split of what was typed before.
+    if (feld->text().trimmed().isEmpty()) return;
     const auto betrag = GeldAusText(S(feld->text()));
-    if (!betrag) return;
+    if (!betrag) {
+        sozial->setText(ui::KeinWert);
+        eigen->setText(ui::KeinWert);
+        return;
+    }
     const Geld s = AnteilAlsGeld(anteil);
     sozial->setText(Q(ZahlText(EuroAusGeld(Sozialbetrag(*betrag, s)))));
     eigen->setText(Q(ZahlText(EuroAusGeld(Eigenbetrag(*betrag, s)))));
@@ -68,25 +75,64 @@ void ImHintergrund(const std::function<void()>& arbeit) {
     if (fehler) std::rethrow_exception(fehler);
 }
 
+// The exit question says what the exit does to the partner's money: a partner whose capital
+// share is below zero owes the pact, and the cash box pays him nothing.
+std::string AustrittsFrage(const std::string& name, Geld guthaben) {
+    std::string text = "Soll " + name + " aus dem Pakt austreten?\n\n";
+    if (guthaben > 0)
+        text += "Das Guthaben von " + S(ui::BetragText(guthaben)) + " wird ausgezahlt.";
+    else if (guthaben < 0)
+        text += name + " schuldet dem Pakt " + S(ui::BetragText(-guthaben)) +
+                ". Es wird nichts ausgezahlt; die Schuld bleibt offen und ist außerhalb des "
+                "Programms zu begleichen.";
+    else
+        text += name + " hat kein Guthaben; es wird nichts ausgezahlt.";
+    return text + "\n\nDer Austritt kann nicht rückgängig gemacht werden: " + name +
+           " kann danach nicht mehr gebucht werden.";
+}
+
 }  // namespace
 
 void TGemBuchungForm::BtnEinzahlenClick() {
     Melden({});
     Dlg().Sicher([&] {
-        std::string meldung = "Buchung war nicht möglich";
-        const QString name = ui::Teilhabername(CBEinTeilhaber);
         TGemeinhort* e = Engine();
-        if (e && Zeichen(name) >= MindestLaengeName &&
-            (e->TeilhaberExistiert(S(name)) ||
-             Dlg().Frage("Diesen Teilhaber aufnehmen?", "unbekannter Teilhaber"))) {
-            const std::int32_t vorher = e->GetEingangsbuchungen();
-            const Geld beitrag = e->GetBeitrag();
-            e->Einzahlung(S(name), e->GetBuchungsmonat(), beitrag, Heute(), meldung);
-            if (meldung.empty() && e->GetEingangsbuchungen() != vorher)
-                Melden(QString::fromUtf8("Einzahlung %1 von %2 gebucht")
-                           .arg(ui::BetragText(beitrag), name));
+        if (!e) return;
+        const QString getippt = ui::Teilhabername(CBEinTeilhaber);
+        const auto vorhanden = e->TeilhaberFinden(S(getippt));
+        std::string name = vorhanden.value_or(S(getippt));
+        if (!vorhanden) {
+            if (getippt.isEmpty())
+                return Dlg().Nachricht(
+                    "Buchung war nicht möglich: Bitte einen Teilhaber wählen oder seinen Namen "
+                    "eingeben.");
+            if (Zeichen(getippt) < MindestLaengeName)
+                return Dlg().Nachricht(
+                    "Buchung war nicht möglich: Der Name eines neuen Teilhabers braucht "
+                    "mindestens 4 Zeichen.");
+            // A name that can never become a partner is refused before the question.
+            const std::string fehler = TGemeinhort::NeuerNameFehler(name);
+            if (!fehler.empty()) return Dlg().Nachricht("Buchung war nicht möglich: " + fehler);
+            if (!Dlg().Frage("Diesen Teilhaber aufnehmen?", "unbekannter Teilhaber"))
+                return Dlg().Nachricht(
+                    "Buchung war nicht möglich: Der Teilhaber wurde nicht aufgenommen.");
         }
-        if (!meldung.empty()) Dlg().Nachricht(meldung);
+        std::string meldung = "Buchung war nicht möglich";
+        const std::int32_t vorher = e->GetEingangsbuchungen();
+        const Geld beitrag = e->GetBeitrag();
+        e->Einzahlung(name, e->GetBuchungsmonat(), beitrag, Heute(), meldung);
+        if (!meldung.empty()) return Dlg().Nachricht(meldung);
+        if (e->GetEingangsbuchungen() == vorher)
+            return Dlg().Nachricht(
+                "Buchung war nicht möglich (der Grund steht im Journal des Monats).");
+        if (!vorhanden) {
+            // The file carries the name as it normalises; the lists show it as typed.
+            name = e->TeilhaberFinden(name).value_or(name);
+            (void)e->NameAlsGeschriebenMerken(name, S(getippt));
+        }
+        Melden(QString::fromUtf8(vorhanden ? "Einzahlung %1 von %2 gebucht"
+                                           : "%2 als Teilhaber aufgenommen, Einzahlung %1 gebucht")
+                   .arg(ui::BetragText(beitrag), Anzeigename(name)));
     });
     CBEinTeilhaber->setCurrentIndex(-1);
     CBEinTeilhaber->clearEditText();
@@ -96,28 +142,46 @@ void TGemBuchungForm::BtnEinzahlenClick() {
 
 void TGemBuchungForm::BtnRechnungClick() {
     Melden({});
+    bool gebucht = false;
     Dlg().Sicher([&] {
         TGemeinhort* e = Engine();
         if (!e) return;
-        const QString name = ui::Teilhabername(CBRechTeilhaber);
-        if (!e->TeilhaberExistiert(S(name))) {
+        const auto name = e->TeilhaberFinden(S(ui::Teilhabername(CBRechTeilhaber)));
+        if (!name) {
             Dlg().Nachricht("Dieser Teilhaber existiert nicht.");
+            CBRechTeilhaber->setFocus();
+            CBRechTeilhaber->lineEdit()->selectAll();
             return;
         }
-        // Text that is no amount books nothing, and the user is told which field to mend.
-        const Geld betrag = LiesGeldFeld(S(EdRechBetrag->text()), "Betrag");
+        // Text that is no amount books nothing; the partner stays chosen and the amount is
+        // selected, so typing the right one replaces it.
+        Geld betrag = 0;
+        try {
+            betrag = LiesGeldFeld(S(EdRechBetrag->text()), "Betrag");
+        } catch (const ZahlFehler&) {
+            EdRechBetrag->setFocus();
+            EdRechBetrag->selectAll();
+            throw;
+        }
         std::string meldung;
         const bool offen = e->KasseOffen();
-        e->Rechnung(S(name), e->GetBuchungsmonat(), betrag, Heute(), meldung);
-        if (!meldung.empty())
+        e->Rechnung(*name, e->GetBuchungsmonat(), betrag, Heute(), meldung);
+        if (!meldung.empty()) {
             Dlg().Nachricht(meldung);
-        else if (offen)
-            Melden(
-                QString::fromUtf8("Rechnung %1 für %2 gebucht").arg(ui::BetragText(betrag), name));
+            EdRechBetrag->setFocus();
+            EdRechBetrag->selectAll();
+            return;
+        }
+        if (!offen) return Dlg().Nachricht("Die Kasse ist nicht offen; es wurde nichts gebucht.");
+        gebucht = true;
+        Melden(QString::fromUtf8("Rechnung %1 für %2 gebucht")
+                   .arg(ui::BetragText(betrag), Anzeigename(*name)));
     });
-    CBRechTeilhaber->setCurrentIndex(-1);
-    CBRechTeilhaber->clearEditText();
-    CBRechTeilhaber->setFocus();
+    if (gebucht) {
+        CBRechTeilhaber->setCurrentIndex(-1);
+        CBRechTeilhaber->clearEditText();
+        CBRechTeilhaber->setFocus();
+    }
     Anzeige();
 }
 
@@ -202,22 +266,19 @@ void TGemBuchungForm::BtnTeilAustrittClick() {
     Dlg().Sicher([&] {
         TGemeinhort* e = Engine();
         if (!e) return;
-        const QString name = ui::Teilhabername(CBTeilAustritt);
-        const auto guthaben = e->Austrittsguthaben(S(name));
-        if (!guthaben) {
-            if (!name.trimmed().isEmpty()) Dlg().Nachricht("Dieser Teilhaber existiert nicht.");
-            return;
-        }
-        const std::string betrag = S(ui::BetragText(*guthaben));
-        if (!Dlg().Frage("Soll " + S(name) + " aus dem Pakt austreten? Das Guthaben von " + betrag +
-                             " wird ausgezahlt, und der Teilhaber kann danach nicht mehr "
-                             "gebucht werden.",
-                         "Austritt"))
-            return;
-        e->Austritt(S(name));
-        if (!e->TeilhaberExistiert(S(name)))
-            Melden(
-                QString::fromUtf8("Austritt von %1 gebucht, Auszahlung %2").arg(name, Q(betrag)));
+        const QString getippt = ui::Teilhabername(CBTeilAustritt);
+        if (getippt.isEmpty())
+            return Dlg().Nachricht("Bitte den Teilhaber wählen, der austreten soll.");
+        const auto name = e->TeilhaberFinden(S(getippt));
+        const auto guthaben = name ? e->Austrittsguthaben(*name) : std::nullopt;
+        if (!guthaben) return Dlg().Nachricht("Dieser Teilhaber existiert nicht.");
+        const std::string anzeige = S(Anzeigename(*name));
+        const std::string betrag =
+            *guthaben > 0 ? "Auszahlung " + S(ui::BetragText(*guthaben)) : "keine Auszahlung";
+        if (!Dlg().Frage(AustrittsFrage(anzeige, *guthaben), "Austritt")) return;
+        e->Austritt(*name);
+        if (!e->TeilhaberExistiert(*name))
+            Melden(QString::fromUtf8("Austritt von %1 gebucht, %2").arg(Q(anzeige), Q(betrag)));
     });
     // The partner leaves the boxes, and the payout leaves the cash box.
     Anzeige();

@@ -29,9 +29,12 @@ QString BetragText(Geld betrag) {
 }
 
 QString Teilhabername(const QComboBox* box) {
-    const QString text = box->currentText();
+    const QString text = box->currentText().trimmed();
     const int nr = box->findText(text, Qt::MatchFixedString);  // letter case ignored
-    return nr >= 0 ? box->itemText(nr) : text;
+    if (nr < 0) return text;
+    // The list shows names as written; the partner's file name travels with each entry.
+    const QVariant datei = box->itemData(nr);
+    return datei.isValid() ? datei.toString() : box->itemText(nr);
 }
 
 }  // namespace gem::ui

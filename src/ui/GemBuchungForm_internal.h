@@ -37,10 +37,10 @@ QString ProzentText(long double anteil);
 // An amount in Euros for the status line: «180,00 €».
 QString BetragText(Geld betrag);
 
-// The name in a partner box. Completion keeps the letter case the user typed («anna» becomes
-// «anna_Muster»), but a partner file is named in the list's spelling, and on the original
-// platform both name the same file: a text equal to a list entry apart from letter case is
-// taken in the entry's spelling.
+// The name in a partner box. The list shows each partner's name as written and carries the
+// name of his file with it: a text equal to a list entry apart from letter case (completion
+// keeps the letter case the user typed) gives that entry's partner; any other text comes back
+// trimmed, for the engine to find (TeilhaberFinden).
 QString Teilhabername(const QComboBox* box);
 
 }  // namespace gem::ui

@@ -49,12 +49,26 @@ QString Kopfzeile(const QString& titel, const QString& wert) {
 
 QString KontoauszugHtml(const Kontoauszug& k, const std::string& heute) {
     QString h = QString("<html><head>") + Stil + "</head><body>";
-    h += "<h1>Kontoauszug " + H(k.Name) + "</h1>";
-    h += "<p>Stand " + H(heute) + " &middot; Datei " + H(k.Datei) + "</p>";
+    h += "<h1>Kontoauszug " + H(k.Anzeige) + "</h1>";
+    h += "<p>Stand " + H(heute) + " &middot; Teilhaber " + H(k.Name) + "</p>";
+    // The address as a letter carries it, then every stored field (bank details too).
+    const auto feld = [&](const char* name) {
+        for (const auto& [f, w] : k.Adresse)
+            if (f == name) return w;
+        return std::string();
+    };
+    QString anschrift;
+    for (const std::string& zeile :
+         {feld("Name").empty() ? k.Anzeige : feld("Name"), feld("Straße") + " " + feld("No."),
+          feld("PLZ") + " " + feld("Stadt"), feld("Land")}) {
+        const QString z = H(zeile).trimmed();
+        if (!z.isEmpty()) anschrift += z + "<br>";
+    }
+    h += "<p>" + anschrift + "</p>";
     if (!k.Adresse.empty()) {
-        h += "<h2>Anschrift</h2><table class=\"k\">";
-        for (const auto& [feld, wert] : k.Adresse)
-            h += "<tr><td>" + H(feld) + "</td><td>" + H(wert) + "</td></tr>";
+        h += "<h2>Angaben</h2><table class=\"k\">";
+        for (const auto& [f, wert] : k.Adresse)
+            h += "<tr><td>" + H(f) + "</td><td>" + H(wert) + "</td></tr>";
         h += "</table>";
     }
     h += "<h2>Summen</h2><table class=\"k\">";
@@ -67,9 +81,14 @@ QString KontoauszugHtml(const Kontoauszug& k, const std::string& heute) {
         h += Kopfzeile("Auszahlung beim Austritt", Euro(k.AustrittsAuszahlung));
     }
     h += "</table>";
-    h += "<h2>Monate</h2><table class=\"t\" width=\"100%\"><tr><th>Monat</th>"
+    // The head rows repeat on every printed page, the partner's name with them, so a loose
+    // page still says whose it is.
+    h += "<h2>Monate</h2><table class=\"t\" width=\"100%\"><thead><tr><td colspan=\"6\">"
+         "Kontoauszug " +
+         H(k.Anzeige) + ", Stand " + H(heute) +
+         "</td></tr><tr><th>Monat</th>"
          "<th>Einzahlungen</th><th>Rechnungen</th><th>Auszahlungen</th><th>Eigenanteile</th>"
-         "<th>Kapitalanteil</th></tr>";
+         "<th>Kapitalanteil</th></tr></thead>";
     QString aenderungen;
     for (const KontoMonat& m : k.Monate) {
         for (const std::string& a : m.Adressaenderungen)
@@ -98,10 +117,12 @@ QString VorschauHtml(const AbschlussVorschau& v) {
     h += Kopfzeile(QString("Honorare (%1 Eingangs-, %2 Rechnungsbuchungen)")
                        .arg(v.Eingangsbuchungen)
                        .arg(v.Rechnungsbuchungen),
-                   "&minus;" + Euro(v.Honorare()));
+                   Euro(-v.Honorare()));
     Geld sozial = 0;
     for (const auto& a : v.Auszahlungen) sozial += a.Sozialanteil;
-    h += Kopfzeile("Sozialanteile der Auszahlungen", "&minus;" + Euro(sozial));
+    // What leaves the cash box, with the same minus sign as every other amount and none
+    // before a zero.
+    h += Kopfzeile("Sozialanteile der Auszahlungen", Euro(-sozial));
     h += Kopfzeile("<b>Kassenbestand danach</b>", "<b>" + Euro(v.BestandNachher) + "</b>");
     h += Kopfzeile("Sozialanteil (angewandt)",
                    Prozent(v.ExtSozialanteilVorher) + " &rarr; " + Prozent(v.ExtSozialanteilNachher));

@@ -63,6 +63,13 @@ class Programm {
     // Registers the info window and connects it to an engine that already exists.
     void SetInfoForm(TInfoForm* info);
 
+    // Whether the windows keep their size, position, page and the recent folders in the
+    // user's settings; only the program itself does, never a test.
+    bool EinstellungenMerken = false;
+    // A folder the user chose to work in next ("Datei" menu): the program closes and starts
+    // again there. Empty: the program ends.
+    std::string NaechstesVerzeichnis;
+
     // Today without a time of day, from the program's clock.
     DatumZeit Heute() const { return Zeit.Heute(); }
 };

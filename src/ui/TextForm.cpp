@@ -61,10 +61,14 @@ void TTextForm::Zeigen(const std::string& pfad) {
     if (!zeilen) throw DateiFehler("Die Datei „" + pfad + "“ kann nicht gelesen werden.");
     QStringList text;
     for (const auto& z : *zeilen) text << QString::fromStdString(z);
-    MemText->setPlainText(text.join('\n'));
-    FDatei = pfad;
-    setWindowTitle(QString::fromStdString(std::filesystem::path(pfad).filename().string()) +
-                   QString::fromUtf8(" – Gemeinhort"));
+    TextZeigen(QString::fromStdString(std::filesystem::path(pfad).filename().string()), text, pfad);
+}
+
+void TTextForm::TextZeigen(const QString& titel, const QStringList& zeilen,
+                           const std::string& name) {
+    MemText->setPlainText(zeilen.join('\n'));
+    FDatei = name;
+    setWindowTitle(titel + QString::fromUtf8(" – Gemeinhort"));
     show();
     raise();
     activateWindow();
@@ -97,8 +101,9 @@ void TTextForm::BtnPdfClick() {
         const std::string vorschlag = (liste.parent_path() / liste.stem()).string() + ".pdf";
         const std::string ziel = FDialoge.DateiSpeichern("PDF|*.pdf", vorschlag);
         if (ziel.empty()) return;
-        if (!PdfSchreiben(ziel))
-            FDialoge.Nachricht("Die PDF-Datei „" + ziel + "“ konnte nicht geschrieben werden.");
+        FDialoge.Nachricht(PdfSchreiben(ziel)
+                               ? "Die Liste ist als PDF gespeichert: „" + ziel + "“."
+                               : "Die PDF-Datei „" + ziel + "“ konnte nicht geschrieben werden.");
     });
 }
 

@@ -4,6 +4,7 @@
 // can print them or save them as PDF.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <string>
 
@@ -24,6 +25,9 @@ class TTextForm : public QWidget {
     // Shows the file `pfad` (a path the file system resolves), replacing what was shown, and
     // brings the window to the front. A file that cannot be read throws DateiFehler.
     void Zeigen(const std::string& pfad);
+    // Shows text the program put together (the payment list) under `titel`; a PDF is offered
+    // under the name `name` (a path without extension) beside the lists.
+    void TextZeigen(const QString& titel, const QStringList& zeilen, const std::string& name);
     // The shown text as a PDF file at `ziel`; false when it could not be written.
     [[nodiscard]] bool PdfSchreiben(const std::string& ziel);
 

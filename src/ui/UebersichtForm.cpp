@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -35,6 +36,9 @@ namespace {
 
 constexpr int SortierRolle = Qt::UserRole;
 constexpr int NichtEingezahltRolle = Qt::UserRole + 1;
+// The partner's file name, for the search and the statement, while the table shows the name
+// as written.
+constexpr int DateinameRolle = Qt::UserRole + 3;
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -78,7 +82,8 @@ class TeilhaberFilter : public QSortFilterProxyModel {
     bool filterAcceptsRow(int zeile, const QModelIndex& eltern) const override {
         const QModelIndex name = sourceModel()->index(zeile, 0, eltern);
         if (FNurOffene && !name.data(NichtEingezahltRolle).toBool()) return false;
-        return FSuche.isEmpty() || name.data().toString().contains(FSuche, Qt::CaseInsensitive);
+        return FSuche.isEmpty() || name.data().toString().contains(FSuche, Qt::CaseInsensitive) ||
+               name.data(DateinameRolle).toString().contains(FSuche, Qt::CaseInsensitive);
     }
 
   private:
@@ -264,8 +269,9 @@ void TUebersichtForm::TeilhaberLaden() {
     int offen = 0;
     for (const TeilhaberStand& s : alle) {
         QList<QStandardItem*> zeile;
-        auto* name = Textfeld(Q(s.Name));
+        auto* name = Textfeld(Q(s.Anzeige));
         name->setData(s.NichtEingezahlt(), NichtEingezahltRolle);
+        name->setData(Q(s.Name), DateinameRolle);
         if (s.NichtEingezahlt()) {
             ++offen;
             name->setForeground(QColor(0xb0, 0x30, 0x20));
@@ -278,7 +284,7 @@ void TUebersichtForm::TeilhaberLaden() {
         else
             zeile << Betragsfeld(s.Kapitalanteil) << Textfeld(Q(s.KapitalanteilMonat));
         FTeilhaberDaten->appendRow(zeile);
-        CBKonto->addItem(Q(s.Name));
+        CBKonto->addItem(Q(s.Anzeige), Q(s.Name));
     }
     CBKonto->setCurrentText(gewaehlt);
     LabTeilhaberSumme->setText(QString::fromUtf8("%1 Teilhaber im Monat %2, %3 noch nicht eingezahlt")
@@ -318,7 +324,9 @@ void TUebersichtForm::MonatLaden() {
 }
 
 void TUebersichtForm::KontoLaden() {
-    const QString name = CBKonto->currentText().trimmed();
+    QString name = CBKonto->currentText().trimmed();
+    const int nr = CBKonto->findText(name, Qt::MatchFixedString);
+    if (nr >= 0) name = CBKonto->itemData(nr).toString();
     FKontoHtml.clear();
     if (name.isEmpty()) {
         TxtKonto->setPlainText(QString::fromUtf8("Bitte einen Teilhaber wählen."));
@@ -330,6 +338,14 @@ void TUebersichtForm::KontoLaden() {
     }
     BtnKontoDrucken->setEnabled(!FKontoHtml.isEmpty());
     BtnKontoPdf->setEnabled(!FKontoHtml.isEmpty());
+}
+
+void TUebersichtForm::keyPressEvent(QKeyEvent* ereignis) {
+    if (ereignis->key() == Qt::Key_Escape && ereignis->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(ereignis);
 }
 
 void TUebersichtForm::FilterAnwenden() {
@@ -384,7 +400,8 @@ void TUebersichtForm::KontoPdfClick() {
     const QString vorschlag = QDir(Q(FP.Fs.Arbeitsverzeichnis()))
                                   .filePath("Kontoauszug_" + CBKonto->currentText() + ".pdf");
     const QString pfad = PdfDateiWaehlen ? PdfDateiWaehlen(vorschlag) : QString();
-    if (!pfad.isEmpty()) KontoauszugAlsPdf(pfad);
+    if (!pfad.isEmpty() && KontoauszugAlsPdf(pfad))
+        FP.Dlg.Nachricht("Der Kontoauszug ist als PDF gespeichert: „" + pfad.toStdString() + "“.");
 }
 
 }  // namespace gem

@@ -63,6 +63,8 @@ class TUebersichtForm : public QWidget {
 
   protected:
     void showEvent(QShowEvent* ereignis) override;
+    // Escape closes the overview, as it closes a dialog.
+    void keyPressEvent(QKeyEvent* ereignis) override;
 
   private:
     QWidget* SeiteTeilhaber();

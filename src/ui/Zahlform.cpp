@@ -29,8 +29,8 @@ std::string Feldangabe(const std::string& feld) {
 double LiesGleitkomma(const std::string& text, const std::string& feld) {
     const auto wert = LiesZahl(Trimmen(text));
     if (!wert || !std::isfinite(*wert))
-        throw ZahlFehler("„" + text + "“ ist kein gültiger Gleitkommawert" + Feldangabe(feld) +
-                         ".");
+        throw ZahlFehler("„" + text + "“ ist keine gültige Zahl" + Feldangabe(feld) +
+                         ". Bitte eine Zahl wie 180 oder 0,65 eingeben (Komma, kein Punkt).");
     return *wert;
 }
 

@@ -20,7 +20,7 @@ class ZahlFehler : public std::runtime_error {
 
 // Reads a typed number: blanks around it are ignored, decimal comma, optional exponent.
 // Anything else, an empty text included, throws ZahlFehler with the German conversion
-// message «„abc“ ist kein gültiger Gleitkommawert.», followed by « (Feld „Beitrag“)» when
+// message «„abc“ ist keine gültige Zahl …», with « (Feld „Beitrag“)» after the number when
 // `feld`, the field's caption, is given.
 double LiesGleitkomma(const std::string& text, const std::string& feld = {});
 

@@ -39,6 +39,8 @@ int Abbruch(const QString& text) {
     return 1;
 }
 
+int Sitzung(const QString& ordner, std::string& naechstes);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,8 +63,28 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&uebersetzung);
 
-    const QString ordner =
-        QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath()).absolutePath();
+    // Without a folder on the command line (started from the desktop) the pact of the last
+    // run opens, else the current folder.
+    QString ordner = QDir::currentPath();
+    const QStringList zuletzt = gem::ZuletztGeoeffnet();
+    if (argc > 1)
+        ordner = QString::fromLocal8Bit(argv[1]);
+    else if (!zuletzt.isEmpty() && QDir(zuletzt.front()).exists())
+        ordner = zuletzt.front();
+    int ergebnis = 0;
+    // "Datei" → another folder ends one session and starts the next in the same process.
+    for (;;) {
+        std::string naechstes;
+        ergebnis = Sitzung(QDir(ordner).absolutePath(), naechstes);
+        if (naechstes.empty()) break;
+        ordner = QString::fromStdString(naechstes);
+    }
+    return ergebnis;
+}
+
+namespace {
+
+int Sitzung(const QString& ordner, std::string& naechstes) {
     if (!QDir(ordner).exists())
         return Abbruch(QString("Das Arbeitsverzeichnis „%1“ gibt es nicht.").arg(ordner));
     QDir::setCurrent(ordner);
@@ -94,6 +116,8 @@ int main(int argc, char** argv) {
     gem::QtDialoge dialoge;
     gem::FensterStarter starter(fs, dialoge);
     gem::Programm programm(fs, uhr, starter, dialoge, gem::ProgrammOrdnerErmitteln());
+    programm.EinstellungenMerken = true;
+    gem::ZuletztMerken(ordner);
 
     int ergebnis = 0;
     {
@@ -105,7 +129,7 @@ int main(int argc, char** argv) {
         programm.SetInfoForm(&info);
         hauptfenster.show();
         hauptfenster.activateWindow();  // keyboard focus at once, also without a window manager
-        ergebnis = app.exec();
+        ergebnis = QApplication::exec();
         programm.SetInfoForm(nullptr);
         programm.DemokratForm = nullptr;
         programm.HauptFenster = nullptr;
@@ -117,5 +141,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
+    naechstes = programm.NaechstesVerzeichnis;
     return ergebnis;
 }
+
+}  // namespace

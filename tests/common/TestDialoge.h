@@ -40,6 +40,10 @@ class TestDialoge : public Dialoge {
     void Fehler(const std::string& text) override { Fehlermeldungen.push_back(text); }
 
     std::deque<bool> Antworten;             // answers for Frage, in order
+    std::string VerzeichnisWaehlen(const std::string& /*start*/) override {
+        return Naechste(Verzeichnisse);
+    }
+    std::deque<std::string> Verzeichnisse;  // answers for VerzeichnisWaehlen ("" = cancel)
     std::deque<std::string> Dateien;        // answers for DateiOeffnen, in order ("" = cancel)
     std::deque<std::string> Speicherziele;  // answers for DateiSpeichern ("" = cancel)
     std::vector<std::string> Vorschlaege;   // the paths DateiSpeichern suggested

@@ -31,7 +31,7 @@ class DemokratFormTest : public QObject {
         d.FormActivate();
         QCOMPARE(d.LabMon->text(), QString("Startmonat"));
         QCOMPARE(d.EdMon->text(), QString("200606"));
-        QCOMPARE(d.LbSoz->text(), QString("IntSozialanteil"));
+        QCOMPARE(d.LbSoz->text(), QString::fromUtf8("Sozialanteil (0 bis 1)"));
         QCOMPARE(d.Edit1->text(), QString("180,00"));
         QCOMPARE(d.EdSoz->text(), QString("0,50"));
         for (QLineEdit* e :
@@ -159,10 +159,10 @@ class DemokratFormTest : public QObject {
         QTest::addColumn<QString>("meldung");
         QTest::newRow("leer") << "Edit5"
                               << ""
-                              << "„“ ist kein gültiger Gleitkommawert (Feld „Grundsicherung“).";
+                              << "„“ ist keine gültige Zahl (Feld „Grundsicherung in €“).";
         QTest::newRow("Punkt") << "Edit1"
                                << "180.50"
-                               << "„180.50“ ist kein gültiger Gleitkommawert (Feld „Beitrag“).";
+                               << "„180.50“ ist keine gültige Zahl (Feld „Monatsbeitrag in €“).";
         QTest::newRow("Prozent statt Anteil") << "EdSoz"
                                               << "77,5"
                                               << "Der Sozialanteil muss";

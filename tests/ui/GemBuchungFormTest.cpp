@@ -144,9 +144,11 @@ class GemBuchungFormTest : public QObject {
         for (QLabel* l :
              {f->LabAbsSoz, f->LabAbsEigen, f->LabSozialanteilAbs, f->LabEigenanteilAbs})
             QCOMPARE(Text(l), QString("---"));
-        QCOMPARE(f->MemAdresse->toPlainText(), QString("MemAdresse"));
-        QCOMPARE(f->MemVertreter->toPlainText(), QString("MemVertreter"));
-        QCOMPARE(f->MemRechnung->toPlainText(), QString("MemRechnung"));
+        // No internal names: the memos are empty and say what they are for.
+        for (QPlainTextEdit* m : {f->MemAdresse, f->MemVertreter, f->MemRechnung}) {
+            QCOMPARE(m->toPlainText(), QString());
+            QVERIFY(!m->placeholderText().contains("Mem"));
+        }
         QVERIFY(!f->CBAusTeilhaber->isEnabled() && !f->EdAusBetrag->isEnabled() &&
                 !f->BtnAuszahlung->isEnabled());
         QVERIFY(f->EdBuchMonat->isReadOnly() && f->EdEinBetrag->isReadOnly());
@@ -407,11 +409,14 @@ class GemBuchungFormTest : public QObject {
         // One Return, one booking: the key passes the window once, not once per parent.
         QCOMPARE(u.Prog.Gemeinhort->GetEingangsbuchungen(), 1);
         QCOMPARE(f->Statuszeile->currentMessage(),
-                 QString::fromUtf8("Einzahlung 180,00 € von Müller Hans gebucht"));
-        // The new partner could not be picked before the next start; every box has him now.
+                 QString::fromUtf8("Müller Hans als Teilhaber aufgenommen, Einzahlung 180,00 € "
+                                   "gebucht"));
+        // The new partner could not be picked before the next start; every box has him now,
+        // under the name as typed.
         for (QComboBox* cb : {f->CBTeilhaber, f->CBEinTeilhaber, f->CBRechTeilhaber,
                               f->CBAusTeilhaber, f->CBTeilAustritt})
-            QVERIFY2(cb->findText("Mueller_Hans") >= 0, qPrintable(cb->objectName()));
+            QVERIFY2(cb->findText(QString::fromUtf8("Müller Hans")) >= 0,
+                     qPrintable(cb->objectName()));
 
         // The same partner again: the engine refuses and its text is shown unchanged.
         f->CBEinTeilhaber->setEditText("Mueller_Hans");
@@ -428,13 +433,18 @@ class GemBuchungFormTest : public QObject {
     void einzahlungAbgelehnt_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("gefragt");
-        QTest::newRow("leer") << "" << false;
-        QTest::newRow("drei Zeichen") << QString::fromUtf8("Köb") << false;
-        QTest::newRow("neu, Nein") << "Anna Muster" << true;
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("leer") << "" << false << QString::fromUtf8("Teilhaber wählen");
+        QTest::newRow("drei Zeichen")
+            << QString::fromUtf8("Köb") << false << QString::fromUtf8("mindestens 4 Zeichen");
+        QTest::newRow("neu, Nein") << "Anna Muster" << true << QString("nicht aufgenommen");
+        // Used to vanish without a word: the files cannot hold the letter.
+        QTest::newRow("ş") << QString::fromUtf8("Yilmaz Ayşe") << false << QString::fromUtf8("„ş“");
     }
     void einzahlungAbgelehnt() {
         QFETCH(QString, name);
         QFETCH(bool, gefragt);
+        QFETCH(QString, grund);
         FensterUmgebung u;
         PaktAufPlatte(u);
         Hauptfenster f(u);
@@ -442,7 +452,11 @@ class GemBuchungFormTest : public QObject {
         u.Dlg.Antworten = {false};
         QTest::mouseClick(f->BtnEinzahlen, Qt::LeftButton);
         QCOMPARE(u.Dlg.Fragen.size(), std::size_t(gefragt ? 1 : 0));
-        QCOMPARE(u.Dlg.Nachrichten, std::vector<std::string>{"Buchung war nicht möglich"});
+        QCOMPARE(u.Dlg.Nachrichten.size(), std::size_t(1));
+        // Every refusal gives its reason.
+        QVERIFY2(u.Dlg.Nachrichten[0].rfind("Buchung war nicht möglich: ", 0) == 0 &&
+                     u.Dlg.Nachrichten[0].find(grund.toStdString()) != std::string::npos,
+                 u.Dlg.Nachrichten[0].c_str());
         QCOMPARE(f->CBEinTeilhaber->currentText(), QString());
         QCOMPARE(Text(f->LabEinBuchungen), QString("0"));
         QVERIFY(u.Fs.Auflisten("", "T_*.gem").empty());
@@ -471,6 +485,25 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(Text(f->LabEinBuchungen), QString("1"));
     }
 
+    // "Schulz Anna" as entered asked to take in the existing "Schulz_Anna" again.
+    void nameWieEingegebenFindetDenTeilhaber() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Schulz_Anna"});
+        Hauptfenster f(u);
+        f->CBEinTeilhaber->setEditText("Schulz Anna");
+        f.Taste(Qt::Key_Return);
+        QVERIFY(u.Dlg.Fragen.empty());
+        QVERIFY(u.Dlg.Nachrichten.empty());
+        QCOMPARE(Text(f->LabEinBuchungen), QString("1"));
+        f.Seite(f->TabShRechnungen);
+        f->CBRechTeilhaber->setEditText(QString::fromUtf8("schulz anna"));
+        f->EdRechBetrag->setText("40");
+        QTest::mouseClick(f->BtnRechnung, Qt::LeftButton);
+        QVERIFY(u.Dlg.Nachrichten.empty());
+        QCOMPARE(u.Fs.Auflisten("", "T_*.gem"), std::vector<std::string>{"T_Schulz_Anna.gem"});
+        QCOMPARE(Text(f->LabAusBuchungen), QString("1"));
+    }
+
     void returnBuchtNurAufSeiteEinzahlungen() {
         FensterUmgebung u;
         PaktAufPlatte(u);
@@ -479,8 +512,12 @@ class GemBuchungFormTest : public QObject {
         f.Seite(f->TabShAustritt);
         f->CBEinTeilhaber->setEditText("Anna_Muster");
         f->CBTeilAustritt->setEditText("Anna_Muster");
+        u.Dlg.Antworten = {false};
         f.Taste(Qt::Key_Return);
-        QVERIFY(u.Dlg.Nachrichten.empty() && u.Dlg.Fragen.empty());
+        // Return on "Austritt" asks about the exit, as its button's caption promises; No keeps
+        // the partner. No deposit is booked from another page.
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(1));
+        QCOMPARE(u.Dlg.Fragen[0].Titel, std::string("Austritt"));
         QVERIFY(Existiert(u, "T_Anna_Muster.gem"));
         QCOMPARE(u.Prog.Gemeinhort->GetEingangsbuchungen(), 0);
     }
@@ -499,7 +536,8 @@ class GemBuchungFormTest : public QObject {
         QVERIFY(u.Dlg.Fragen.empty());
         QVERIFY(!Existiert(u, "T_Niemand_da.gem"));
         QCOMPARE(f->EdRechBetrag->text(), QString("100"));
-        QCOMPARE(f->CBRechTeilhaber->currentText(), QString());
+        // The name stays to be mended.
+        QCOMPARE(f->CBRechTeilhaber->currentText(), QString("Niemand_da"));
         QCOMPARE(Text(f->LabAusBuchungen), QString("0"));
     }
 
@@ -516,8 +554,10 @@ class GemBuchungFormTest : public QObject {
             QCOMPARE(u.Dlg.Fehlermeldungen.size(), std::size_t(1));
             QVERIFY2(u.Dlg.Fehlermeldungen[0].rfind("Im Feld „Betrag“ steht", 0) == 0,
                      u.Dlg.Fehlermeldungen[0].c_str());
-            QCOMPARE(f->CBRechTeilhaber->currentText(), QString());
+            // The partner stays chosen; the wrong amount is selected to be typed over.
+            QCOMPARE(f->CBRechTeilhaber->currentText(), QString("Anna_Muster"));
             QCOMPARE(f->EdRechBetrag->text(), QString::fromUtf8(text));
+            QCOMPARE(f->EdRechBetrag->selectedText(), QString::fromUtf8(text));
             const auto journal = Zeilen(u, "A_Kassendaten200607.buc");
             QVERIFY(std::none_of(journal.begin(), journal.end(), [](const std::string& z) {
                 return z.find("Rechnung") != std::string::npos;
@@ -574,6 +614,13 @@ class GemBuchungFormTest : public QObject {
         f->EdRechBetrag->clear();  // what stood last stays
         QCOMPARE(Text(f->LabAbsSoz), QString("49,99"));
         QCOMPARE(Text(f->LabAbsEigen), QString("50"));
+
+        // "12.50" showed the split of 12 typed before, then was refused: the split reads as
+        // the booking does.
+        f->EdRechBetrag->setText("12");
+        f->EdRechBetrag->setText("12.50");
+        QCOMPARE(Text(f->LabAbsSoz), ui::KeinWert);
+        QCOMPARE(Text(f->LabAbsEigen), ui::KeinWert);
 
         // The German thousands form was read as 1 € in the split and booked nothing.
         f->EdRechBetrag->setText("1.234,56");
@@ -1008,7 +1055,7 @@ class GemBuchungFormTest : public QObject {
         // Leaving an empty box does nothing; "speichern" with it empty neither.
         f->BtnSpeichern->setFocus(Qt::TabFocusReason);
         QTest::mouseClick(f->BtnSpeichern, Qt::LeftButton);
-        QCOMPARE(f->MemAdresse->toPlainText(), QString("MemAdresse"));
+        QCOMPARE(f->MemAdresse->toPlainText(), QString());
         QVERIFY(u.Fs.Auflisten("", "T_*.gem").empty());
 
         f->CBTeilhaber->setFocus(Qt::TabFocusReason);
@@ -1024,13 +1071,40 @@ class GemBuchungFormTest : public QObject {
 
         f->MemAdresse->setPlainText("Name=Ede Neu;");
         QTest::mouseClick(f->BtnSpeichern, Qt::LeftButton);
+        // Confirmed under the name as written, which every list now shows.
         QCOMPARE(f->Statuszeile->currentMessage(),
-                 QString::fromUtf8("Adresse von Ede gespeichert"));
+                 QString::fromUtf8("Adresse von Ede Neu gespeichert"));
+        QVERIFY(f->CBEinTeilhaber->findText("Ede Neu") >= 0);
 
         f->MemAdresse->setPlainText("Name=Ede;");
         QTest::mouseClick(f->BtnNeuTeilhaber, Qt::LeftButton);
         QCOMPARE(f->CBTeilhaber->currentText(), QString());
         QVERIFY(f->MemAdresse->toPlainText().startsWith("Name=;\n"));
+    }
+
+    // After "IBAN ungültig" a click into the box and back reloaded the saved address: every
+    // typed line was lost.
+    void abgelehnteAdresseBleibtStehen() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        f.Seite(f->TabShTeilhaber);
+        f->CBTeilhaber->setFocus(Qt::TabFocusReason);
+        f->CBTeilhaber->setEditText("Anna_Muster");
+        f->MemAdresse->setFocus(Qt::TabFocusReason);
+        QVERIFY(Existiert(u, "T_Anna_Muster.gem"));
+        const QString getippt = "Name=Anna;\nStadt=Bonn;\nIBAN=DE00 1234;";
+        f->MemAdresse->setPlainText(getippt);
+        QTest::mouseClick(f->BtnSpeichern, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Fehlermeldungen.size(), std::size_t(1));
+        f->CBTeilhaber->setFocus(Qt::MouseFocusReason);
+        f->MemAdresse->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(f->MemAdresse->toPlainText(), getippt);
+        // Nothing of the refused page was stored.
+        u.Prog.EngineErzeugen();
+        QVERIFY(u.Prog.Gemeinhort->TeilhaberOeffnen("Anna_Muster"));
+        QCOMPARE(u.Prog.Gemeinhort->GetAdressfeld("Stadt"), std::string());
+        u.Prog.Gemeinhort->TeilhaberSchliessen();
     }
 
     void rechnungsformularBeimVerlassenDerBox() {

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QtTest>
 #include <fstream>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "ui/Dialoge.h"
 #include "ui/FensterStarter.h"
 #include "ui/GemBuchungForm.h"
+#include "ui/HilfeForm.h"
 #include "ui/InfoForm.h"
 #include "ui/Programm.h"
 #include "ui/TextForm.h"
@@ -90,10 +93,13 @@ class TextFormTest : public QObject {
         TTextForm* t = u.Start.Textfenster();
         QVERIFY(t);
         QVERIFY(t->isVisible());
-        QCOMPARE(t->windowTitle(), QString::fromUtf8("Transfers.tra – Gemeinhort"));
+        // Not the bare amounts of "Transfers.tra" but whom to pay, and the sum.
+        QCOMPARE(t->windowTitle(), QString::fromUtf8("Zahlungsliste 200606 – Gemeinhort"));
         QVERIFY(t->MemText->isReadOnly());
-        QVERIFY2(t->MemText->toPlainText().contains("Transfers des Monats 200606 erzeugt am"),
-                 qPrintable(t->MemText->toPlainText().left(80)));
+        const QString text = t->MemText->toPlainText();
+        QVERIFY2(text.startsWith(QString::fromUtf8("Zahlungsliste – Pakt „")) &&
+                     text.contains("Monat 06/2006") && text.contains("Summe: "),
+                 qPrintable(text));
         QCOMPARE(t->BtnDrucken->text(), QString::fromUtf8("Drucken…"));
         QCOMPARE(t->BtnPdf->text(), QString::fromUtf8("Als PDF speichern…"));
         QVERIFY(u.Start.Gestartet.empty());
@@ -103,12 +109,58 @@ class TextFormTest : public QObject {
         const std::string pdf = u.Verz / "Ueberweisungen.pdf";
         u.Dlg.Speicherziele = {pdf};
         QTest::mouseClick(t->BtnPdf, Qt::LeftButton);
-        QCOMPARE(u.Dlg.Vorschlaege, std::vector<std::string>{u.Verz / "Transfers.pdf"});
+        QCOMPARE(u.Dlg.Vorschlaege, std::vector<std::string>{u.Verz / "Zahlungsliste200606.pdf"});
         std::ifstream datei(pdf, std::ios::binary);
         std::string kopf(4, '\0');
         datei.read(kopf.data(), 4);
         QCOMPARE(kopf, std::string("%PDF"));
-        QVERIFY(u.Dlg.Nachrichten.empty());
+        // Saved, and said so.
+        QCOMPARE(u.Dlg.Nachrichten.size(), std::size_t(1));
+        QVERIFY(u.Dlg.Nachrichten[0].find("als PDF gespeichert") != std::string::npos);
+    }
+
+    // Without a browser "Dokumentation / Hilfe" did nothing at all.
+    void hilfeOhneBrowserImEigenenFenster() {
+        Umgebung u;
+        const std::string datei = u.Verz / "Hilfe Test.html";
+        std::ofstream(datei)
+            << "<html><body><h1 id=\"Inhalt\">Hilfe</h1>"
+               "<h2 id=\"Seite_Austritt\"><a name=\"Seite_Austritt\"></a>Austritt</h2>"
+               "<p>Der Austritt fragt vorher.</p></body></html>";
+        QVERIFY(u.Start.DokumentOeffnen(
+            "file://" + QUrl::fromLocalFile(QString::fromStdString(datei)).path().toStdString() +
+                "#Seite_Austritt",
+            ""));
+        QVERIFY(u.Start.Gestartet.empty());
+        THilfeForm* h = u.Start.Hilfefenster();
+        QVERIFY(h && h->isVisible());
+        QVERIFY(h->TxtHilfe->toPlainText().contains("Der Austritt fragt vorher."));
+        QCOMPARE(h->TxtHilfe->source().fragment(), QString("Seite_Austritt"));
+
+        // With a browser the desktop opens it, as before.
+        u.Start.Oeffner = true;
+        QVERIFY(u.Start.DokumentOeffnen("file://" + datei, ""));
+        QCOMPARE(u.Start.Gestartet.size(), std::size_t(1));
+    }
+
+    void zahlungslisteNenntEmpfaengerKontoUndSumme() {
+        Zahlungsliste l;
+        l.Pakt = "Solidarpakt Bonn";
+        l.Monat = "200606";
+        l.Zahlungen = {
+            {"Müller Jürgen", "Mueller_Juergen", "Auszahlung", "Jürgen Müller",
+             "DE02120300000000202051", 12345600, "Gemeinhort Auszahlung 200606 Mueller_Juergen"},
+            {"Dr. Meier", "", "Honorare", "", "", 5000, "Gemeinhort Honorare 200606"}};
+        l.Summe = 12350600;
+        const QStringList z = ZahlungslisteText(l);
+        QCOMPARE(z[0],
+                 QString::fromUtf8("Zahlungsliste – Pakt „Solidarpakt Bonn“ – Monat 06/2006"));
+        QCOMPARE(z[2], QString::fromUtf8("1. Müller Jürgen"));
+        QCOMPARE(z[3], QString::fromUtf8("   Kontoinhaber:     Jürgen Müller"));
+        QCOMPARE(z[4], QString::fromUtf8("   IBAN:             DE02 1203 0000 0000 2020 51"));
+        QCOMPARE(z[5], QString::fromUtf8("   Betrag:           1.234,56 €"));
+        QVERIFY(z[10].contains(QString::fromUtf8("nicht hinterlegt")));
+        QCOMPARE(z.last(), QString::fromUtf8("Summe: 1.235,06 € (2 Überweisungen)"));
     }
 
     void teilhaberlisteErsetztDenGezeigtenText() {
