@@ -109,11 +109,13 @@ int Einzahlen(Kontext& k) {
         name = b->TeilhaberFinden(name).value_or(name);
         (void)b->NameAlsGeschriebenMerken(name, getippt);
     }
+    const std::string anzeige = b->Anzeigename(name);
     b.Schliessen();
     if (!meldung.empty()) throw Abgelehnt(meldung);
     // The engine says nothing of a refused name or a failed booking; its journal does.
     if (!gebucht) throw Abgelehnt("Buchung war nicht möglich (Grund im Journal des Monats).");
-    k.Aus << "Einzahlung gebucht: " << name << ", " << Euro(wert) << " im Monat " << monat << ".\n";
+    k.Aus << "Einzahlung gebucht: " << anzeige << ", " << Euro(wert) << " im Monat " << monat
+          << ".\n";
     return CliErfolg;
 }
 
@@ -134,11 +136,12 @@ int RechnungBuchen(Kontext& k) {
     std::string meldung;
     b->Rechnung(name, monat, betrag, k.Zeit.Heute(), meldung);
     const double anteil = b->GetExtSozialanteil();
+    const std::string anzeige = b->Anzeigename(name);
     b.Schliessen();
     if (!meldung.empty()) throw Abgelehnt(meldung);
     if (Buchungszahl(k) == vorher)
         throw Abgelehnt("Die Rechnung konnte nicht gebucht werden (Grund im Journal des Monats).");
-    k.Aus << "Rechnung gebucht: " << name << ", " << Euro(betrag) << " im Monat " << monat
+    k.Aus << "Rechnung gebucht: " << anzeige << ", " << Euro(betrag) << " im Monat " << monat
           << "; Sozialanteil jetzt " << FestkommaText(anteil * 100, 8, 2) << " %.\n";
     return CliErfolg;
 }

@@ -88,7 +88,7 @@ std::string TGemeinhort::NeuerNameFehler(const std::string& eingabe) {
     } catch (const KodierungsFehler& e) {
         return "Den Teilhaber „" + name + "“ kann das Programm nicht anlegen: " + e.what() +
                " Die Dateien des Pakts kennen nur westeuropäische Buchstaben; bitte den Namen "
-               "ohne dieses Zeichen schreiben (etwa „s“ statt „ş“).";
+               "ohne dieses Zeichen schreiben, etwa mit seinem Grundbuchstaben.";
     }
     return {};
 }

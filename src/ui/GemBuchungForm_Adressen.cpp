@@ -60,8 +60,9 @@ void TGemBuchungForm::CBTeilhaberExit() {
             MemAdresse->setFocus();
             MemoFuellen(MemAdresse, e.GetAdresse(),
                         [&](const std::string& k) { return e.GetAdressfeld(k); });
-            FGeladenerTeilhaber = gemeint;
         });
+        // A partner just taken in is now found under his file's name.
+        FGeladenerTeilhaber = Gemeint(CBTeilhaber);
     });
     // A new name has just become a partner: every box offers it at once.
     TeilhaberBoxenFuellen();

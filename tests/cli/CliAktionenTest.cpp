@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "foundations/GemAlgorithmen.h"
 #include "foundations/GemKonst.h"
 #include "platform/Dateisystem.h"
+#include "platform/Sperre.h"
 #include "platform/Starter.h"
 #include "platform/Uhr.h"
 
@@ -273,15 +275,56 @@ TEST_F(CliAktionenTest, FalscheAufrufeAendernNichts) {
          std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"einzahlen", "Li"}, "Buchung war nicht möglich"},
              {{"einzahlen", "Unbekannt_Neu"}, "Mit --neu"},
-             {{"rechnung", "Niemand_Da", "10"}, "Dieser Teilhaber existiert nicht."},
-             {{"austritt", "Niemand_Da"}, "Dieser Teilhaber existiert nicht."},
+             {{"rechnung", "Niemand_Da", "10"}, "Dieser Teilhaber existiert nicht („Niemand_Da“)"},
+             {{"austritt", "Niemand_Da"}, "Dieser Teilhaber existiert nicht („Niemand_Da“)"},
              {{"kontoauszug", "Niemand_Da"}, "Dieser Teilhaber existiert nicht."},
-             {{"adresse", "Niemand_Da", "Stadt=Bonn"}, "Dieser Teilhaber existiert nicht."}}) {
+             {{"adresse", "Niemand_Da", "Stadt=Bonn"}, "Dieser Teilhaber existiert nicht („Niemand_Da“)"}}) {
         const Ergebnis e = Cli("d", argumente);
         EXPECT_EQ(e.Code, CliFehler) << ::testing::PrintToString(argumente);
         EXPECT_THAT(e.Fehler, HasSubstr(text));
     }
     EXPECT_EQ(Dateien("d"), vorher);
+}
+
+// "Schulz Anna" as entered was unknown to every command that names a partner.
+TEST_F(CliAktionenTest, NamenWieEingegebenUndWarumEinerNichtGeht) {
+    Kopie("n");
+    for (const std::vector<std::string>& argumente :
+         std::vector<std::vector<std::string>>{{"rechnung", "Schulz Anna", "10"},
+                                               {"einzahlen", "weber karl"},
+                                               {"kontoauszug", "Schulz Anna"},
+                                               {"einzahlen", "Müller Jürgen", "--neu"}}) {
+        const Ergebnis e = Cli("n", argumente);
+        EXPECT_EQ(e.Code, CliErfolg) << ::testing::PrintToString(argumente) << e.Fehler;
+    }
+    // Taken in under the name as written, which the lists show.
+    EXPECT_THAT(Cli("n", {"teilhaber"}).Aus, HasSubstr("Müller Jürgen"));
+    EXPECT_TRUE(stdfs::exists(stdfs::path(Verz / "n") / "T_Mueller_Juergen.gem"));
+    const Ergebnis e = Cli("n", {"einzahlen", "Yilmaz Ayşe", "--neu"});
+    EXPECT_EQ(e.Code, CliFehler);
+    EXPECT_THAT(e.Fehler, HasSubstr("\"ş\""));
+}
+
+TEST_F(CliAktionenTest, AufrufGrenzfaelle) {
+    // After "--" a word beginning with "-" is an argument, not an unknown option.
+    const Ergebnis strich = Cli("basis", {"kontoauszug", "--", "-Hans"});
+    EXPECT_EQ(strich.Code, CliFehler) << strich.Fehler;
+    EXPECT_THAT(strich.Fehler, HasSubstr("existiert nicht"));
+
+    // Looking at the bank details takes no write lock: it works beside the open window.
+    {
+        Verzeichnissperre fenster(Verz / "basis");
+        EXPECT_EQ(Cli("basis", {"bankverbindung"}).Code, CliErfolg);
+        EXPECT_EQ(Cli("basis", {"bankverbindung", "BIC=GENODEF1S04"}).Code, CliFehler);
+    }
+
+    // "replay -" reads the script from standard input (a pipe was refused).
+    std::istringstream skript("NeuPakt,test.01,01.06.2006,180,0.5,2,0.207,0.65,3000,-300\r\n");
+    std::streambuf* vorher = std::cin.rdbuf(skript.rdbuf());
+    const Ergebnis r = Cli("neu", {"replay", "-"});
+    std::cin.rdbuf(vorher);
+    EXPECT_EQ(r.Code, CliErfolg) << r.Fehler;
+    EXPECT_TRUE(stdfs::exists(stdfs::path(Verz / "neu") / "A_Gemeinhort.gem"));
 }
 
 TEST_F(CliAktionenTest, HilfeZuJedemBefehl) {

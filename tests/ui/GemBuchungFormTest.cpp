@@ -439,7 +439,8 @@ class GemBuchungFormTest : public QObject {
             << QString::fromUtf8("Köb") << false << QString::fromUtf8("mindestens 4 Zeichen");
         QTest::newRow("neu, Nein") << "Anna Muster" << true << QString("nicht aufgenommen");
         // Used to vanish without a word: the files cannot hold the letter.
-        QTest::newRow("ş") << QString::fromUtf8("Yilmaz Ayşe") << false << QString::fromUtf8("„ş“");
+        QTest::newRow("ş") << QString::fromUtf8("Yilmaz Ayşe") << false
+                           << QString::fromUtf8("\"ş\"");
     }
     void einzahlungAbgelehnt() {
         QFETCH(QString, name);
@@ -501,7 +502,9 @@ class GemBuchungFormTest : public QObject {
         QTest::mouseClick(f->BtnRechnung, Qt::LeftButton);
         QVERIFY(u.Dlg.Nachrichten.empty());
         QCOMPARE(u.Fs.Auflisten("", "T_*.gem"), std::vector<std::string>{"T_Schulz_Anna.gem"});
-        QCOMPARE(Text(f->LabAusBuchungen), QString("1"));
+        const auto journal = Zeilen(u, "A_Kassendaten200607.buc");
+        QVERIFY(std::find(journal.begin(), journal.end(), "Rechnung,Schulz_Anna,40") !=
+                journal.end());
     }
 
     void returnBuchtNurAufSeiteEinzahlungen() {

@@ -132,6 +132,10 @@ class UebersichtFormTest : public QObject {
         QFile pdf(pfad);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
+        // Saved, and said so.
+        QCOMPARE(u.Dlg.Nachrichten.size(), std::size_t(1));
+        QVERIFY(u.Dlg.Nachrichten[0].find("als PDF gespeichert") != std::string::npos);
+        u.Dlg.Nachrichten.clear();
 
         QVERIFY(!f.KontoauszugAlsPdf(QString::fromStdString(u.Verz / "fehlt/auszug.pdf")));
         QCOMPARE(u.Dlg.Nachrichten.size(), std::size_t(1));
