@@ -32,7 +32,9 @@ class Kurvenansicht : public QChartView {
   public:
     Kurvenansicht(QChart* chart, std::function<QString(int)> text, QWidget* eltern)
         : QChartView(chart, eltern), FText(std::move(text)) {
+        // The moves arrive at the viewport, which by itself reports only dragging.
         setMouseTracking(true);
+        viewport()->setMouseTracking(true);
     }
 
   protected:

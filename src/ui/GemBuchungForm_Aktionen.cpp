@@ -271,14 +271,23 @@ void TGemBuchungForm::BtnTeilAustrittClick() {
             return Dlg().Nachricht("Bitte den Teilhaber wählen, der austreten soll.");
         const auto name = e->TeilhaberFinden(S(getippt));
         const auto guthaben = name ? e->Austrittsguthaben(*name) : std::nullopt;
-        if (!guthaben) return Dlg().Nachricht("Dieser Teilhaber existiert nicht.");
+        if (!guthaben) {
+            Dlg().Nachricht("Dieser Teilhaber existiert nicht.");
+            // The name stays, selected, to be typed over.
+            CBTeilAustritt->setFocus();
+            CBTeilAustritt->lineEdit()->selectAll();
+            return;
+        }
         const std::string anzeige = S(Anzeigename(*name));
         const std::string betrag =
             *guthaben > 0 ? "Auszahlung " + S(ui::BetragText(*guthaben)) : "keine Auszahlung";
         if (!Dlg().Frage(AustrittsFrage(anzeige, *guthaben), "Austritt")) return;
         e->Austritt(*name);
-        if (!e->TeilhaberExistiert(*name))
+        if (!e->TeilhaberExistiert(*name)) {
             Melden(QString::fromUtf8("Austritt von %1 gebucht, %2").arg(Q(anzeige), Q(betrag)));
+            CBTeilAustritt->setCurrentIndex(-1);
+            CBTeilAustritt->clearEditText();
+        }
     });
     // The partner leaves the boxes, and the payout leaves the cash box.
     Anzeige();

@@ -1,10 +1,14 @@
 // The chart window opened 1100 × 1600 and could not be made smaller than its four charts, so
 // on a small screen the last chart was out of reach. It now fits the screen and scrolls; the
 // picture for --png keeps the full size.
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QToolTip>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
+#include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtTest>
 
@@ -40,6 +44,22 @@ class KurvenFensterTest : public QObject {
         const QWidget* letzte = kurven.last();
         const int unten = letzte->mapTo(rollen->viewport(), QPoint(0, letzte->height())).y();
         QVERIFY2(unten <= rollen->viewport()->height(), qPrintable(QString::number(unten)));
+    }
+
+    // The values under the mouse came only on the few pixels of a line.
+    void werteUnterDerMausUeberallImDiagramm() {
+        gem::PosixDateisystem fs(std::string(GEM_TESTDATA) + "/chart");
+        KurvenFenster fenster(gem::VerlaufLesen(fs), QStringLiteral("chart"));
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        QChartView* kurve = fenster.findChildren<QChartView*>().first();
+        const QRectF flaeche = kurve->chart()->plotArea();
+        const QPoint mitte = kurve->mapFromScene(kurve->chart()->mapToScene(flaeche.center()));
+        QMouseEvent bewegung(QEvent::MouseMove, QPointF(mitte), kurve->viewport()->mapToGlobal(QPointF(mitte)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(kurve->viewport(), &bewegung);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith("Monat "), qPrintable(QToolTip::text()));
     }
 
     void bildBehaeltDieVolleGroesse() {

@@ -776,6 +776,7 @@ class GemBuchungFormTest : public QObject {
                  QString::fromUtf8("Austritt von Bernd_Beispiel gebucht, Auszahlung 179,50 €"));
         // The partner has left the boxes, and the payout the cash box.
         QCOMPARE(f->CBTeilAustritt->findText("Bernd_Beispiel"), -1);
+        QCOMPARE(f->CBTeilAustritt->currentText(), QString());
         QCOMPARE(Text(f->LabKassenbestand), ui::KassenText(u.Prog.Gemeinhort->GetKassenbestand()));
 
         // A name without a partner file: said so, no question.
@@ -783,6 +784,29 @@ class GemBuchungFormTest : public QObject {
         QTest::mouseClick(f->BtnTeilAustritt, Qt::LeftButton);
         QCOMPARE(u.Dlg.Fragen.size(), std::size_t(2));
         QCOMPARE(u.Dlg.Nachrichten, std::vector<std::string>{"Dieser Teilhaber existiert nicht."});
+    }
+
+    // A partner who owes the pact was told "Das Guthaben von -173,27 € wird ausgezahlt".
+    void austrittFragtNachDerSchuld() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster"});
+        {
+            TRollMemIniFile ini(u.Fs, "T_Anna_Muster.gem");
+            ini.WriteFloat("Kapitalanteil", "200606", -173.27);
+            ini.Freigeben();
+        }
+        Hauptfenster f(u);
+        f.Seite(f->TabShAustritt);
+        f->CBTeilAustritt->setEditText("Anna Muster");
+        u.Dlg.Antworten = {false};
+        QTest::mouseClick(f->BtnTeilAustritt, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(1));
+        const std::string& frage = u.Dlg.Fragen[0].Text;
+        QVERIFY2(frage.find("schuldet dem Pakt 173,27 €") != std::string::npos &&
+                     frage.find("nicht rückgängig") != std::string::npos &&
+                     frage.find("-173") == std::string::npos,
+                 frage.c_str());
+        QVERIFY(Existiert(u, "T_Anna_Muster.gem"));
     }
 
     void letztenMonatVerwerfenNurNachFrage() {
