@@ -1,13 +1,13 @@
 #include "ui/HilfeForm.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "ui/TextForm.h"
 
 namespace gem {
 
@@ -30,13 +30,7 @@ THilfeForm::THilfeForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     spalte->addLayout(knoepfe);
     connect(BtnSchliessen, &QPushButton::clicked, this, &QWidget::close);
 
-    QRect lage(0, 0, 760, 640);
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect frei = s->availableGeometry();
-        lage.setSize(lage.size().boundedTo(frei.size() * 9 / 10));
-        lage.moveCenter(frei.center());
-    }
-    setGeometry(lage);
+    MittigPlatzieren(this, QSize(760, 640));
 }
 
 bool THilfeForm::Zeigen(const QString& datei, const QString& anker) {

@@ -46,14 +46,18 @@ TTextForm::TTextForm(Dateisystem& fs, Dialoge& dialoge, QWidget* parent)
     connect(BtnPdf, &QPushButton::clicked, this, &TTextForm::BtnPdfClick);
     connect(BtnSchliessen, &QPushButton::clicked, this, &QWidget::close);
 
+    MittigPlatzieren(this, QSize(720, 560));
+}
+
+void MittigPlatzieren(QWidget* fenster, QSize groesse) {
     // Centred on the screen and within it, whatever the screen's size.
-    QRect lage(0, 0, 720, 560);
+    QRect lage(QPoint(), groesse);
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect frei = s->availableGeometry();
         lage.setSize(lage.size().boundedTo(frei.size() * 9 / 10));
         lage.moveCenter(frei.center());
     }
-    setGeometry(lage);
+    fenster->setGeometry(lage);
 }
 
 void TTextForm::Zeigen(const std::string& pfad) {

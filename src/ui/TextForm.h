@@ -47,4 +47,8 @@ class TTextForm : public QWidget {
     std::string FDatei;
 };
 
+// Gives a window of the program's own (list, help) the size `groesse`, as far as the screen
+// allows, centred on it.
+void MittigPlatzieren(QWidget* fenster, QSize groesse);
+
 }  // namespace gem

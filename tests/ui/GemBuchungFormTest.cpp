@@ -132,6 +132,9 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(f->AktiveSeite(), f->TabShAuto);
         QVERIFY(f->BtnNeu->isEnabled());
         QVERIFY(!f->BtnVertrag->isEnabled());
+        // Asked "Den Monat  verwerfen?" without a pact: nothing to discard or close.
+        QVERIFY(!f->BtnKillMonth->isEnabled());
+        QVERIFY(!f->Button2->isEnabled());
         QCOMPARE(f->EdBuchMonat->text(), QString());
         // No month open: the engine's missing-value markers used to be shown as figures
         // («-2147483648», «-2.147.483.600,00 €»); a dash stands there now.
@@ -342,6 +345,35 @@ class GemBuchungFormTest : public QObject {
     }
 
     // --- Keys and closing --------------------------------------------------------------------
+
+    // Pages switch with the keys that switch tabs everywhere; "Datei" opens another working
+    // folder by starting the program again there.
+    void seitenPerTasteUndDateiMenue() {
+        FensterUmgebung u;
+        PaktAufPlatte(u);
+        Hauptfenster f(u);
+        QCOMPARE(f->AktiveSeite(), f->TabShEinzahlungen);
+        f.Taste(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(f->AktiveSeite(), f->TabShRechnungen);
+        QCOMPARE(QApplication::focusWidget(), f->CBRechTeilhaber);
+        f.Taste(Qt::Key_PageUp, Qt::ControlModifier);
+        f.Taste(Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(f->AktiveSeite(), f->TabShTeilhaber);
+        f.Taste(Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(f->AktiveSeite(), f->TabShSetup);
+        f.Taste(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(f->AktiveSeite(), f->TabShTeilhaber);
+
+        QVERIFY(f->MenuDatei && f->MenuZuletzt);
+        u.Dlg.Verzeichnisse = {""};  // cancelled: nothing happens
+        f->VerzeichnisOeffnenClick();
+        QVERIFY(f->isVisible());
+        const std::string anderer = u.Verz / "anderer";
+        u.Dlg.Verzeichnisse = {anderer};
+        f->VerzeichnisOeffnenClick();
+        QVERIFY(!f->isVisible());
+        QCOMPARE(u.Prog.NaechstesVerzeichnis, anderer);
+    }
 
     void ctrlQSchliesstVonJederSeite() {
         for (int seite = 0; seite < 8; ++seite) {

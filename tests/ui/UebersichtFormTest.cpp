@@ -54,6 +54,17 @@ class UebersichtFormTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Escape closes the overview as it closes a dialog.
+    void escapeSchliesst() {
+        FensterUmgebung u;
+        u.StandardPakt();
+        TUebersichtForm f(u.Prog);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+    }
+
     void teilhaberSortierenUndFiltern() {
         FensterUmgebung u;
         KleinerPakt(u);
