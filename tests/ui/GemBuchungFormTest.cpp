@@ -798,6 +798,25 @@ class GemBuchungFormTest : public QObject {
         QVERIFY(!f->BtnNeu->isEnabled());
     }
 
+    // A script opened from the desktop books nothing until the user says yes.
+    void skriptVomDesktopNurNachFrage() {
+        FensterUmgebung u;
+        Hauptfenster f(u);
+        const std::string skript = u.Verz / "klein.aut";
+        TextdateiSchreiben(u.Fs, "klein.aut",
+                           {"NeuPakt,test.01,01.06.2006,180,0.5,2,0.207,0.65,3000,-300",
+                            "Datum,15.06.2006", "Einzahlg,Mueller_Hans,180", "Monatsab,200606"});
+        u.Dlg.Antworten = {false, true};
+        f->SkriptAnbieten(skript);
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(1));
+        QVERIFY(u.Dlg.Fragen[0].Text.find(skript) != std::string::npos);
+        QVERIFY(!Existiert(u, "A_Gemeinhort.gem"));
+
+        f->SkriptAnbieten(skript);
+        QVERIFY(u.Dlg.Fehlermeldungen.empty());
+        QCOMPARE(f->EdBuchMonat->text(), QString("200607"));
+    }
+
     // The replay held the event loop for its whole run, so its progress window was never
     // painted. It runs on a worker thread now: every closed month reaches the window while
     // the loop turns, and the window's controls take no input meanwhile.
