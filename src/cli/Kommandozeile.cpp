@@ -397,12 +397,32 @@ const std::vector<Befehl>& Befehle() {
          {"--csv", "--json"}, 0, 0, false, VorschauAnsicht},
         {"einzahlen", "einzahlen NAME [BETRAG] [--neu]",
          "bucht die Einzahlung eines Teilhabers (Standard: der Beitrag)",
-         "Bucht die Einzahlung des Teilhabers NAME in den offenen Monat, ohne BETRAG den\n"
-         "Monatsbeitrag, wie der Knopf „Einzahlen“. Der Name braucht mindestens 4 Zeichen.\n"
-         "BETRAG deutsch geschrieben: 180, 12,50 oder 1.234,50.\n"
+         "Bucht die Einzahlung des Teilhabers NAME in den offenen Monat, ohne BETRAG was am\n"
+         "Monatsbeitrag noch fehlt, wie der Knopf „Einzahlen“. Der Name braucht mindestens\n"
+         "4 Zeichen. BETRAG deutsch geschrieben: 180, 12,50 oder 1.234,50. Ein Betrag über\n"
+         "den Beitrag gleicht erst die offene Summe aus (Nachzahlung); der Rest wird als\n"
+         "Guthaben geführt und bei der Eröffnung der folgenden Monate als ihr Beitrag\n"
+         "gebucht. Die Ausgabe sagt, wie gebucht wurde.\n"
          "  --neu    einen Teilhaber ohne Datei aufnehmen (das Fenster fragt „Diesen\n"
          "           Teilhaber aufnehmen?“); ohne --neu wird er abgelehnt\n",
          {"--neu"}, 1, 2, true, Einzahlen},
+        {"korrektur", "korrektur NAME ART [TAG] NEUER_BETRAG",
+         "korrigiert eine Einzahlung oder Rechnung des offenen Monats",
+         "Korrigiert eine Buchung des Teilhabers NAME im offenen Monat auf NEUER_BETRAG.\n"
+         "ART ist einzahlung oder rechnung. TAG (TT.MM.JJJJ, der Buchungstag) braucht es nur,\n"
+         "wenn der Teilhaber mehrere solche Buchungen im Monat hat; an einem Tag mit\n"
+         "mehreren steht statt des Tages die Nummer der Buchung, die die Meldung nennt.\n"
+         "Danach sind Teilhaberdatei und Kassendatei, als wäre gleich richtig gebucht\n"
+         "worden; das Journal behält die alte Zeile und bekommt eine Zeile „Korrektur,…“.\n"
+         "Abgeschlossene Monate werden nicht korrigiert; eine schon ausgezahlte Rechnung\n"
+         "erst nach „auszahlungen-verwerfen“.\n",
+         {}, 3, 4, true, Korrigieren},
+        {"storno", "storno NAME ART [TAG]",
+         "storniert eine Einzahlung oder Rechnung des offenen Monats",
+         "Storniert eine Buchung des Teilhabers NAME im offenen Monat, als wäre sie nie\n"
+         "gebucht worden (ohne Honorar); ART und TAG wie bei korrektur. Das Journal behält\n"
+         "die alte Zeile und bekommt eine Zeile „Storno,…“.\n",
+         {}, 2, 3, true, Stornieren},
         {"rechnung", "rechnung NAME BETRAG", "bucht eine Rechnung eines Teilhabers",
          "Bucht eine Rechnung des Teilhabers NAME über BETRAG (deutsch geschrieben: 120,50)\n"
          "in den offenen Monat, wie der Knopf „Rechnung buchen“. Im ersten Monat des Pakts\n"

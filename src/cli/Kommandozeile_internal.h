@@ -73,6 +73,8 @@ int KontoauszugAnsicht(Kontext& k);
 int VorschauAnsicht(Kontext& k);
 // The booking actions.
 int Einzahlen(Kontext& k);
+int Korrigieren(Kontext& k);
+int Stornieren(Kontext& k);
 int RechnungBuchen(Kontext& k);
 int Auszahlen(Kontext& k);
 int AuszahlungenVerwerfen(Kontext& k);
