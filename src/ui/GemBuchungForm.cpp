@@ -443,6 +443,8 @@ QWidget* TGemBuchungForm::SeiteSetup() {
     BtnBuecherPruefen =
         Benannt(new QPushButton(QStringLiteral("Bücher prüfen")), "BtnBuecherPruefen");
     spalte->addWidget(BtnBuecherPruefen, 0, Qt::AlignHCenter);
+    spalte->addSpacing(10);
+    spalte->addWidget(SicherungsGruppe());
     spalte->addStretch(1);
     connect(BtnBuecherPruefen, &QPushButton::clicked, this,
             &TGemBuchungForm::BtnBuecherPruefenClick);
