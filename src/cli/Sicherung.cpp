@@ -1,9 +1,10 @@
 // The backup commands: `sicherung` makes a backup (or lists them), `wiederherstellen` puts
 // one back and checks the books it brought.
+#include "engine/Sicherung.h"
+
 #include <filesystem>
 
 #include "cli/Kommandozeile_internal.h"
-#include "engine/Sicherung.h"
 #include "platform/Sperre.h"
 #include "platform/Transaktion.h"
 
@@ -48,7 +49,8 @@ int Liste(Kontext& k, TSicherung& s) {
     const std::string ordner = k.Argumente.empty() ? s.Ordner() : Absolut(k.Argumente[0]);
     Ansicht a;
     a.Kopf.push_back({"Sicherungsordner", "ordner", ordner});
-    Tabelle t{"Sicherungen", "sicherungen",
+    Tabelle t{"Sicherungen",
+              "sicherungen",
               {{"Datei", "datei"},
                {"Erstellt", "erstellt"},
                {"Monat", "buchungsmonat"},
@@ -66,7 +68,8 @@ int Liste(Kontext& k, TSicherung& s) {
                                 Wert::Zahl(static_cast<std::int64_t>(e.Groesse)),
                                 "keine lesbare Sicherung"});
     }
-    a.Kopf.push_back({"Sicherungen", "anzahl", Wert::Zahl(static_cast<std::int64_t>(t.Zeilen.size()))});
+    a.Kopf.push_back(
+        {"Sicherungen", "anzahl", Wert::Zahl(static_cast<std::int64_t>(t.Zeilen.size()))});
     a.Tabellen.push_back(std::move(t));
     AnsichtSchreiben(a, k.Form(), k.Aus);
     return CliErfolg;
@@ -80,7 +83,8 @@ int SicherungBefehl(Kontext& k) {
         if (k.Hat("--ordner")) throw AufrufFehler("--liste und --ordner schließen einander aus.");
         return Liste(k, s);
     }
-    if (k.Hat("--csv") || k.Hat("--json")) throw AufrufFehler("--csv und --json gehören zu --liste.");
+    if (k.Hat("--csv") || k.Hat("--json"))
+        throw AufrufFehler("--csv und --json gehören zu --liste.");
     if (k.Hat("--ordner") && k.Argumente.empty())
         throw AufrufFehler("Zu --ordner fehlt der Ordner (ZIEL).");
     // Only the listing may run beside the window: a backup needs the books at rest.

@@ -165,8 +165,8 @@ Geprueft PruefenUndLesen(const Dateisystem& fs, const std::string& archiv) {
         const std::string name =
             e.Name.rfind(Datenordner, 0) == 0 ? e.Name.substr(Datenordner.size()) : "";
         if (!IstBuecherName(name))
-            throw ArchivFehler(vorn + "ist keine Sicherung von Gemeinhort (es enthält „" +
-                               e.Name + "“).");
+            throw ArchivFehler(vorn + "ist keine Sicherung von Gemeinhort (es enthält „" + e.Name +
+                               "“).");
         if (!daten.emplace(name, std::move(e.Daten)).second)
             throw ArchivFehler(vorn + "enthält „" + e.Name + "“ zweimal.");
     }
@@ -220,7 +220,8 @@ TSicherung::TSicherung(Dateisystem& fs, const Uhr& uhr, SicherungsMelder* melder
 std::string TSicherung::Pakt() const {
     // The working directory's name, reduced to what any file system takes in a file name.
     std::string pakt;
-    for (const unsigned char c : stdfs::path(Normal(FFs.Arbeitsverzeichnis())).filename().string()) {
+    for (const unsigned char c :
+         stdfs::path(Normal(FFs.Arbeitsverzeichnis())).filename().string()) {
         const bool gut = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                          (c >= '0' && c <= '9') || c == '-' || c == '_' || c >= 0x80;
         pakt += gut ? static_cast<char>(c) : '_';
@@ -283,7 +284,7 @@ void TSicherung::OrdnerSetzen(const std::string& ordner, int anzahl) {
 }
 
 std::vector<std::string> TSicherung::OrdnerVorschlaege(const std::string& heim,
-                                                      const std::string& benutzer) const {
+                                                       const std::string& benutzer) const {
     std::vector<std::string> vorschlaege;
     if (!benutzer.empty() && benutzer.find('/') == std::string::npos)
         for (const std::string& wurzel : {"/media/" + benutzer, "/run/media/" + benutzer})
@@ -315,8 +316,11 @@ std::string TSicherung::NeuerName(const std::string& ordner) const {
 }
 
 std::string TSicherung::Sichern(const std::string& anlass, const std::string& ziel) {
-    const bool eigenerOrdner = ziel.empty();
-    const std::string ordner = eigenerOrdner ? Ordner() : Normal(ziel);
+    return SichernNach(anlass, ziel.empty() ? Ordner() : Normal(ziel), ziel.empty());
+}
+
+std::string TSicherung::SichernNach(const std::string& anlass, const std::string& ordner,
+                                    bool ausduennen) {
     if (LiegtIn(ordner, FFs.Arbeitsverzeichnis()))
         throw DateiFehler("Der Sicherungsordner „" + ordner +
                           "“ liegt im Arbeitsverzeichnis; eine Sicherung dort ginge mit den "
@@ -333,7 +337,8 @@ std::string TSicherung::Sichern(const std::string& anlass, const std::string& zi
     std::vector<ArchivEintrag> eintraege(1);
     for (const std::string& name : namen) {
         std::optional<std::string> bytes = FFs.Lesen(name);
-        if (!bytes) throw DateiFehler("Die Datei „" + name + "“ ist während der Sicherung verschwunden.");
+        if (!bytes)
+            throw DateiFehler("Die Datei „" + name + "“ ist während der Sicherung verschwunden.");
         inhalt.Dateien.push_back({name, bytes->size(), Sha256Hex(*bytes)});
         eintraege.push_back({Datenordner + name, std::move(*bytes)});
     }
@@ -355,11 +360,11 @@ std::string TSicherung::Sichern(const std::string& anlass, const std::string& zi
         (void)PruefenUndLesen(FFs, pfad);
     } catch (const std::exception& e) {
         (void)FFs.Loeschen(pfad);
-        throw DateiFehler("Die Sicherung „" + pfad +
-                          "“ ließ sich nicht fehlerfrei zurücklesen und wurde entfernt: " +
-                          e.what());
+        throw DateiFehler(
+            "Die Sicherung „" + pfad +
+            "“ ließ sich nicht fehlerfrei zurücklesen und wurde entfernt: " + e.what());
     }
-    if (eigenerOrdner) Ausduennen(ordner);
+    if (ausduennen) Ausduennen(ordner);
     return pfad;
 }
 
@@ -432,8 +437,9 @@ TSicherung::Rueckspielung TSicherung::Zurueckspielen(const std::string& archiv, 
                               "“ liegen schon Bücher. Sie werden nur auf ausdrücklichen Wunsch "
                               "ersetzt, und erst nachdem sie selbst gesichert sind. Es wurde "
                               "nichts verändert.");
-        r.VorherGesichert =
-            Sichern("vor dem Zurückspielen der Sicherung " + Dateiname(Normal(archiv)));
+        // Not pruned: the archive being restored may be the oldest one kept there.
+        r.VorherGesichert = SichernNach(
+            "vor dem Zurückspielen der Sicherung " + Dateiname(Normal(archiv)), Ordner(), false);
     }
     // One commit: the folder holds the old books or the restored ones, never a mix.
     TransaktionsDateisystem tx(FFs);

@@ -117,6 +117,8 @@ class TSicherung : public Sicherungsdienst {
   private:
     std::string Pakt() const;
     std::string NeuerName(const std::string& ordner) const;
+    std::string SichernNach(const std::string& anlass, const std::string& ordner,
+                            bool ausduennen);
     void Ausduennen(const std::string& ordner);
 
     Dateisystem& FFs;

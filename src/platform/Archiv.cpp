@@ -29,11 +29,12 @@ la_ssize_t Anhaengen(archive*, void* ziel, const void* puffer, size_t laenge) {
     return static_cast<la_ssize_t>(laenge);
 }
 
-// The name an entry carries; UTF-8 when the archive says so, else the bytes as they are
-// (a check of the name follows either way).
+// The name an entry carries, as the bytes it was written with: this program writes UTF-8
+// names as they are (see ArchivPacken), whatever the locale. A name another tool stored as
+// UTF-8 that the locale cannot spell is taken in UTF-8. A check of the name follows either way.
 std::string EintragName(archive_entry* e) {
-    if (const char* utf8 = archive_entry_pathname_utf8(e)) return utf8;
     if (const char* roh = archive_entry_pathname(e)) return roh;
+    if (const char* utf8 = archive_entry_pathname_utf8(e)) return utf8;
     return {};
 }
 
@@ -61,23 +62,25 @@ std::string ArchivPacken(const std::vector<ArchivEintrag>& eintraege, std::int64
     std::string aus;
     if (!a || archive_write_set_format_pax_restricted(a.get()) != ARCHIVE_OK ||
         archive_write_add_filter_gzip(a.get()) != ARCHIVE_OK ||
+        // The names are UTF-8 already; converting them through the locale (often "C" for a
+        // service or a test) would fail on every umlaut.
+        archive_write_set_format_option(a.get(), "pax", "hdrcharset", "BINARY") != ARCHIVE_OK ||
         // No padding after the compressed stream: gzip would call it trailing garbage.
         archive_write_set_bytes_in_last_block(a.get(), 1) != ARCHIVE_OK ||
         archive_write_open2(a.get(), &aus, nullptr, Anhaengen, nullptr, nullptr) != ARCHIVE_OK)
         throw ArchivFehler("Das Archiv konnte nicht angelegt werden: " + Ursache(a.get()));
     for (const ArchivEintrag& e : eintraege) {
         std::unique_ptr<archive_entry, EintragFrei> eintrag(archive_entry_new());
-        archive_entry_set_pathname_utf8(eintrag.get(), e.Name.c_str());
+        archive_entry_set_pathname(eintrag.get(), e.Name.c_str());
         archive_entry_set_filetype(eintrag.get(), AE_IFREG);
         archive_entry_set_perm(eintrag.get(), 0644);
         archive_entry_set_size(eintrag.get(), static_cast<la_int64_t>(e.Daten.size()));
         archive_entry_set_mtime(eintrag.get(), static_cast<time_t>(zeit), 0);
         if (archive_write_header(a.get(), eintrag.get()) != ARCHIVE_OK ||
-            (!e.Daten.empty() &&
-             archive_write_data(a.get(), e.Daten.data(), e.Daten.size()) !=
-                 static_cast<la_ssize_t>(e.Daten.size())))
-            throw ArchivFehler("„" + e.Name + "“ konnte nicht ins Archiv geschrieben werden: " +
-                               Ursache(a.get()));
+            (!e.Daten.empty() && archive_write_data(a.get(), e.Daten.data(), e.Daten.size()) !=
+                                     static_cast<la_ssize_t>(e.Daten.size())))
+            throw ArchivFehler("„" + e.Name +
+                               "“ konnte nicht ins Archiv geschrieben werden: " + Ursache(a.get()));
     }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
         throw ArchivFehler("Das Archiv konnte nicht abgeschlossen werden: " + Ursache(a.get()));
@@ -102,8 +105,7 @@ std::vector<ArchivEintrag> ArchivEntpacken(std::string_view bytes, const std::st
         archive_entry* e = nullptr;
         const int r = archive_read_next_header(a.get(), &e);
         if (r == ARCHIVE_EOF) break;
-        if (r != ARCHIVE_OK)
-            throw ArchivFehler(vorn + "ist beschädigt: " + Ursache(a.get()));
+        if (r != ARCHIVE_OK) throw ArchivFehler(vorn + "ist beschädigt: " + Ursache(a.get()));
         const std::string eintrag = EintragName(e);
         if (archive_entry_hardlink(e) || archive_entry_symlink(e) ||
             archive_entry_filetype(e) == AE_IFLNK)
@@ -126,8 +128,8 @@ std::vector<ArchivEintrag> ArchivEntpacken(std::string_view bytes, const std::st
             const la_ssize_t n = archive_read_data(a.get(), puffer, sizeof puffer);
             if (n == 0) break;
             if (n < 0)
-                throw ArchivFehler(vorn + "ist beschädigt (bei „" + eintrag + "“): " +
-                                   Ursache(a.get()));
+                throw ArchivFehler(vorn + "ist beschädigt (bei „" + eintrag +
+                                   "“): " + Ursache(a.get()));
             summe += static_cast<std::uint64_t>(n);
             if (summe > hoechstens)
                 throw ArchivFehler(vorn +

@@ -72,9 +72,11 @@ void TGemBuchungForm::SicherungsordnerZeigen() {
     QString text;
     try {
         const TSicherung s(FP.Fs, FP.Zeit);
-        text = QStringLiteral("Sicherungen gehen nach %1%2. Automatisch gesichert wird nach jedem "
-                              "Monatsabschluss und vor jedem Verwerfen und Austritt; ")
-                   .arg(Q(s.Ordner()), s.OrdnerGewaehlt() ? QString() : QStringLiteral(" (Standard)"));
+        text =
+            QStringLiteral(
+                "Sicherungen gehen nach %1%2. Automatisch gesichert wird nach jedem "
+                "Monatsabschluss und vor jedem Verwerfen und Austritt; ")
+                .arg(Q(s.Ordner()), s.OrdnerGewaehlt() ? QString() : QStringLiteral(" (Standard)"));
         text += s.Anzahl() == 0
                     ? QStringLiteral("alle bleiben erhalten.")
                     : QStringLiteral("die neuesten %1 bleiben erhalten.").arg(s.Anzahl());

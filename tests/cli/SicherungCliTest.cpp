@@ -53,7 +53,8 @@ class SicherungCliTest : public ::testing::Test {
     }
     // June closed, July open.
     void JuniAbgeschlossen() {
-        ASSERT_EQ(Cli({"--heute", "01.06.2006", "vertrag", "Beitrag=180", "Sozialanteil=0,5"}).Code, 0);
+        ASSERT_EQ(Cli({"--heute", "01.06.2006", "vertrag", "Beitrag=180", "Sozialanteil=0,5"}).Code,
+                  0);
         for (const char* n : {"Mueller_Hans", "Schulz_Anna"})
             ASSERT_EQ(Cli({"--heute", "05.06.2006", "einzahlen", n, "--neu"}).Code, 0);
         const Ergebnis abschluss = Cli({"--heute", "30.06.2006", "abschluss"});

@@ -7,16 +7,24 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gem::test {
 
 struct RohEintrag {
+    RohEintrag(std::string name, unsigned typ = AE_IFREG, std::string ziel = {},
+               std::string hart = {}, std::string daten = "x")
+        : Name(std::move(name)),
+          Typ(typ),
+          Ziel(std::move(ziel)),
+          Hart(std::move(hart)),
+          Daten(std::move(daten)) {}
     std::string Name;
-    unsigned Typ = AE_IFREG;
+    unsigned Typ;
     std::string Ziel;  // of a symbolic link
     std::string Hart;  // of a hard link
-    std::string Daten = "x";
+    std::string Daten;
 };
 
 inline std::string RohPacken(const std::vector<RohEintrag>& eintraege) {

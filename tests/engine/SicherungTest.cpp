@@ -1,8 +1,6 @@
 // Backups of the books: the round trip byte for byte, the automatic backups at the close,
 // the exit and the discard with their pruning, refusals that change nothing, and a power
 // cut at every step of a restore that leaves the old books or the restored ones.
-#include "engine/Sicherung.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +12,7 @@
 #include "common/RohArchiv.h"
 #include "engine/Buchpruefung.h"
 #include "engine/EngineFixture.h"
+#include "engine/Sicherung.h"
 #include "platform/Archiv.h"
 #include "platform/Transaktion.h"
 
@@ -48,7 +47,8 @@ Stand Dateien(const std::string& ordner) {
 
 void Herstellen(const std::string& ordner, const Stand& stand) {
     for (const auto& e : stdfs::directory_iterator(ordner)) stdfs::remove_all(e.path());
-    for (const auto& [name, bytes] : stand) std::ofstream(ordner + "/" + name, std::ios::binary) << bytes;
+    for (const auto& [name, bytes] : stand)
+        std::ofstream(ordner + "/" + name, std::ios::binary) << bytes;
 }
 
 class SicherungTest : public EngineFixture {
@@ -63,7 +63,8 @@ class SicherungTest : public EngineFixture {
         Zeit.Setzen(DatumZeit{2006, 6, 30, 18, 0, 0});
         ASSERT_FALSE(G().Monatsabschluss("200606", false, Zeit.Heute()));
         Zeit.Setzen(DatumZeit{2006, 7, 10, 9, 30, 0});
-        for (const char* n : {"Anna", "Berta"}) G().Einzahlung(n, "200607", Euro(180), Zeit.Heute(), m);
+        for (const char* n : {"Anna", "Berta"})
+            G().Einzahlung(n, "200607", Euro(180), Zeit.Heute(), m);
         G().Rechnung("Anna", "200607", Euro(50), Zeit.Heute(), m);
     }
     std::vector<std::string> Archive() const {
@@ -140,9 +141,9 @@ TEST_F(SicherungTest, AutomatischNachAbschlussVorAustrittUndVerwerfenNeuesteBlei
     Zeit.Setzen(DatumZeit{2006, 7, 12, 8, 0, 0});  // same second: a counter keeps them apart
     (void)S.Sichern("von Hand");
     const std::string pakt = stdfs::path(Verz.Pfad()).filename().string();
-    EXPECT_THAT(Archive(), ElementsAre(pakt + "_20060711-080000.tar.gz",
-                                       pakt + "_20060712-080000-2.tar.gz",
-                                       pakt + "_20060712-080000.tar.gz"));
+    EXPECT_THAT(Archive(),
+                ElementsAre(pakt + "_20060711-080000.tar.gz", pakt + "_20060712-080000-2.tar.gz",
+                            pakt + "_20060712-080000.tar.gz"));
 }
 
 TEST_F(SicherungTest, FehlgeschlageneSicherungWirdGemeldetUndDerAbschlussGilt) {
@@ -219,16 +220,18 @@ TEST_F(SicherungTest, ZurueckspielenLehntAbUndAendertNichts) {
         {"abgeschnitten", bytes.substr(0, bytes.size() - 40), "beschädigt"},
         {"gekippt", gekippt, "beschädigt"},
         {"fremd", ArchivPacken({{"liesmich.txt", "Hallo"}}, 0), "keine Sicherung von Gemeinhort"},
-        {"ohneInhaltsverzeichnis",
-         umgepackt([](auto& t) { t.erase(t.begin()); }), "Inhaltsverzeichnis „Sicherung.txt“ fehlt"},
-        {"falschePruefsumme",
-         umgepackt([](auto& t) { t.back().Daten.back() ^= 1; }), "Größe und Prüfsumme"},
+        {"ohneInhaltsverzeichnis", umgepackt([](auto& t) { t.erase(t.begin()); }),
+         "Inhaltsverzeichnis „Sicherung.txt“ fehlt"},
+        {"falschePruefsumme", umgepackt([](auto& t) { t.back().Daten.back() ^= 1; }),
+         "Größe und Prüfsumme"},
         {"fehlendeDatei", umgepackt([](auto& t) { t.pop_back(); }), "ist unvollständig"},
-        {"zusaetzlicheDatei",
-         umgepackt([](auto& t) { t.push_back({"Daten/T_Eindringling.gem", "x"}); }),
+        {"zusaetzlicheDatei", umgepackt([](auto& t) {
+             t.push_back({"Daten/T_Eindringling.gem", "x"});
+         }),
          "im Inhaltsverzeichnis fehlt"},
-        {"Punktpunkt",
-         umgepackt([](auto& t) { t.push_back({"Daten/../../A_Gemeinhort.gem", "x"}); }),
+        {"Punktpunkt", umgepackt([](auto& t) {
+             t.push_back({"Daten/../../A_Gemeinhort.gem", "x"});
+         }),
          "aus dem Zielordner hinaus"},
         {"Verweis",
          RohPacken({{"Sicherung.txt", AE_IFREG, "", "", teile[0].Daten},

@@ -14,9 +14,9 @@
 namespace gem {
 namespace {
 
-using ::testing::HasSubstr;
 using test::RohEintrag;
 using test::RohPacken;
+using ::testing::HasSubstr;
 
 TEST(Sha256Test, PrueftsummenDerNormVektoren) {
     const struct {
@@ -67,9 +67,11 @@ TEST(ArchivTest, FeindlicheEintraegeWerdenAbgelehnt) {
         {"Punktpunkt", {{"Daten/ok.gem"}, {"../ausserhalb.gem"}}, "aus dem Zielordner hinaus"},
         {"PunktpunktInDerMitte", {{"Daten/../../x.gem"}}, "aus dem Zielordner hinaus"},
         {"Absolut", {{"/etc/passwd"}}, "aus dem Zielordner hinaus"},
-        {"SymbolischerVerweis", {{"Daten/A_Gemeinhort.gem", AE_IFLNK, "/etc/passwd"}},
+        {"SymbolischerVerweis",
+         {{"Daten/A_Gemeinhort.gem", AE_IFLNK, "/etc/passwd"}},
          "enthält einen Verweis"},
-        {"HarterVerweis", {{"Daten/a.gem"}, {"Daten/b.gem", AE_IFREG, "", "/etc/shadow"}},
+        {"HarterVerweis",
+         {{"Daten/a.gem"}, {"Daten/b.gem", AE_IFREG, "", "/etc/shadow"}},
          "enthält einen Verweis"},
         {"Geraet", {{"Daten/fifo", AE_IFIFO}}, "keine gewöhnliche Datei"},
     };
@@ -86,9 +88,8 @@ TEST(ArchivTest, FeindlicheEintraegeWerdenAbgelehnt) {
 }
 
 TEST(ArchivTest, BeschaedigteUndZuGrosseArchiveWerdenAbgelehnt) {
-    const std::string gut = ArchivPacken({{"Daten/a.gem", std::string(50000, 'a')},
-                                          {"Daten/b.gem", "zwei"}},
-                                         0);
+    const std::string gut =
+        ArchivPacken({{"Daten/a.gem", std::string(50000, 'a')}, {"Daten/b.gem", "zwei"}}, 0);
     std::string gekippt = gut;
     gekippt[gekippt.size() / 2] ^= 0x55;
     const struct {

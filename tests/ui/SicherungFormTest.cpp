@@ -141,8 +141,9 @@ class SicherungFormTest : public QObject {
         JuliOffen(u);
         QCOMPARE(u.Prog.Gemeinhort->GetBuchungsmonat(), std::string("200607"));
         QCOMPARE(int(u.Dlg.Nachrichten.size()), 1);
-        QVERIFY(Enthaelt(u.Dlg.Nachrichten[0], "Die automatische Sicherung nach dem Abschluss "
-                                               "200606 ist fehlgeschlagen"));
+        QVERIFY(Enthaelt(u.Dlg.Nachrichten[0],
+                         "Die automatische Sicherung nach dem Abschluss "
+                         "200606 ist fehlgeschlagen"));
     }
 };
 
