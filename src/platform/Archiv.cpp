@@ -38,6 +38,13 @@ std::string EintragName(archive_entry* e) {
     return {};
 }
 
+bool NurAscii(const std::vector<ArchivEintrag>& eintraege) {
+    for (const ArchivEintrag& e : eintraege)
+        for (const unsigned char c : e.Name)
+            if (c >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 bool IstEingeschlossenerName(std::string_view name) {
@@ -62,9 +69,11 @@ std::string ArchivPacken(const std::vector<ArchivEintrag>& eintraege, std::int64
     std::string aus;
     if (!a || archive_write_set_format_pax_restricted(a.get()) != ARCHIVE_OK ||
         archive_write_add_filter_gzip(a.get()) != ARCHIVE_OK ||
-        // The names are UTF-8 already; converting them through the locale (often "C" for a
-        // service or a test) would fail on every umlaut.
-        archive_write_set_format_option(a.get(), "pax", "hdrcharset", "BINARY") != ARCHIVE_OK ||
+        // Names beyond ASCII are UTF-8 already; converting them through the locale (often
+        // "C" for a service or a test) would fail on every umlaut. Only then is the header
+        // that says so written: older tar programs warn about it on every entry.
+        (!NurAscii(eintraege) &&
+         archive_write_set_format_option(a.get(), "pax", "hdrcharset", "BINARY") != ARCHIVE_OK) ||
         // No padding after the compressed stream: gzip would call it trailing garbage.
         archive_write_set_bytes_in_last_block(a.get(), 1) != ARCHIVE_OK ||
         archive_write_open2(a.get(), &aus, nullptr, Anhaengen, nullptr, nullptr) != ARCHIVE_OK)

@@ -36,6 +36,17 @@ Stand Buecher(const std::string& ordner) {
     return stand;
 }
 
+// The window reads restored books as at a program start, which journals the opening of the
+// open month once more: the journal of July is the restored one with that line added.
+void WieZurueckgespielt(Stand ist, Stand soll) {
+    const std::string juli = "A_Kassendaten200607.buc";
+    QVERIFY(ist.count(juli) && soll.count(juli));
+    QCOMPARE(ist[juli].substr(0, soll[juli].size()), soll[juli]);
+    ist.erase(juli);
+    soll.erase(juli);
+    QCOMPARE(ist, soll);
+}
+
 // June closed with two partners, July open.
 void JuliOffen(FensterUmgebung& u) {
     u.StandardPakt();
@@ -45,6 +56,11 @@ void JuliOffen(FensterUmgebung& u) {
         g.Einzahlung(t, g.GetBuchungsmonat(), 1800000, u.Zeit.Heute(), meldung);
     QVERIFY(!g.Monatsabschluss("200606", true, u.Zeit.Heute()));
     u.Zeit.Setzen(DatumZeit{2006, 7, 10, 9, 0, 0});
+}
+
+// The first error shown, for a failing check's message (QVERIFY2 builds it either way).
+const char* Erste(const std::vector<std::string>& meldungen) {
+    return meldungen.empty() ? "" : meldungen.front().c_str();
 }
 
 bool Enthaelt(const std::string& text, const std::string& teil) {
@@ -70,13 +86,13 @@ class SicherungFormTest : public QObject {
             f.show();
             u.Dlg.Ordner = {ordner};
             QTest::mouseClick(f.BtnSicherungsordner, Qt::LeftButton);
-            QVERIFY2(u.Dlg.Fehlermeldungen.empty(), u.Dlg.Fehlermeldungen.front().c_str());
+            QVERIFY2(u.Dlg.Fehlermeldungen.empty(), Erste(u.Dlg.Fehlermeldungen));
             QVERIFY(Enthaelt(u.Dlg.Ordnertitel.at(0), "USB-Stick"));
             QVERIFY(f.LabSicherungsordner->text().contains(QString::fromStdString(ordner)));
 
             u.Dlg.Ordner = {ordner};
             QTest::mouseClick(f.BtnSicherungJetzt, Qt::LeftButton);
-            QVERIFY2(u.Dlg.Fehlermeldungen.empty(), u.Dlg.Fehlermeldungen.front().c_str());
+            QVERIFY2(u.Dlg.Fehlermeldungen.empty(), Erste(u.Dlg.Fehlermeldungen));
             QCOMPARE(u.Dlg.Vorschlaege.back(), ordner);
             archiv = ordner + "/" + stdfs::path(u.Verz.Pfad()).filename().string() +
                      "_20060710-090000.tar.gz";
@@ -90,9 +106,9 @@ class SicherungFormTest : public QObject {
         f.show();
         leer.Dlg.Dateien = {archiv};
         QTest::mouseClick(f.BtnSicherungZurueck, Qt::LeftButton);
-        QVERIFY2(leer.Dlg.Fehlermeldungen.empty(), leer.Dlg.Fehlermeldungen.front().c_str());
+        QVERIFY2(leer.Dlg.Fehlermeldungen.empty(), Erste(leer.Dlg.Fehlermeldungen));
         QVERIFY(leer.Dlg.Fragen.empty());  // nothing there to replace
-        QCOMPARE(Buecher(leer.Verz.Pfad()), vorher);
+        WieZurueckgespielt(Buecher(leer.Verz.Pfad()), vorher);
         QVERIFY(Enthaelt(leer.Dlg.Nachrichten.back(), "Die Bücher sind in Ordnung."));
         // The window works on the books it brought back.
         QCOMPARE(f.EdBuchMonat->text(), QStringLiteral("200607"));
@@ -125,8 +141,8 @@ class SicherungFormTest : public QObject {
         u.Dlg.Dateien = {archiv};
         u.Dlg.Antworten = {true};
         QTest::mouseClick(f.BtnSicherungZurueck, Qt::LeftButton);
-        QVERIFY2(u.Dlg.Fehlermeldungen.empty(), u.Dlg.Fehlermeldungen.front().c_str());
-        QCOMPARE(Buecher(u.Verz.Pfad()), juni);
+        QVERIFY2(u.Dlg.Fehlermeldungen.empty(), Erste(u.Dlg.Fehlermeldungen));
+        WieZurueckgespielt(Buecher(u.Verz.Pfad()), juni);
         QVERIFY(Enthaelt(u.Dlg.Nachrichten.back(), "Die bisherigen Bücher sind gesichert in"));
         QCOMPARE(f.LabEinBuchungen->text(), QStringLiteral("0"));
     }
