@@ -50,6 +50,9 @@ QWidget* TGemBuchungForm::SicherungsGruppe() {
     LabSicherungsordner->setObjectName(QStringLiteral("LabSicherungsordner"));
     LabSicherungsordner->setWordWrap(true);
     LabSicherungsordner->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    gruppe->setToolTip(
+        QStringLiteral("Automatisch gesichert wird nach jedem Monatsabschluss und vor jedem "
+                       "Verwerfen und Austritt."));
     BtnSicherungJetzt = Knopf("Sicherung jetzt…", "BtnSicherungJetzt");
     BtnSicherungZurueck = Knopf("Sicherung zurückspielen…", "BtnSicherungZurueck");
     BtnSicherungsordner = Knopf("Sicherungsordner…", "BtnSicherungsordner");
@@ -73,13 +76,10 @@ void TGemBuchungForm::SicherungsordnerZeigen() {
     try {
         const TSicherung s(FP.Fs, FP.Zeit);
         text =
-            QStringLiteral(
-                "Sicherungen gehen nach %1%2. Automatisch gesichert wird nach jedem "
-                "Monatsabschluss und vor jedem Verwerfen und Austritt; ")
+            QStringLiteral("Sicherungsordner: %1%2")
                 .arg(Q(s.Ordner()), s.OrdnerGewaehlt() ? QString() : QStringLiteral(" (Standard)"));
-        text += s.Anzahl() == 0
-                    ? QStringLiteral("alle bleiben erhalten.")
-                    : QStringLiteral("die neuesten %1 bleiben erhalten.").arg(s.Anzahl());
+        text += s.Anzahl() == 0 ? QStringLiteral("; alle Sicherungen bleiben.")
+                                : QStringLiteral("; die neuesten %1 bleiben.").arg(s.Anzahl());
     } catch (const std::exception& e) {
         text = Q(e.what());
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Kommandozeile.h"
+#include "common/Buecherstand.h"
 #include "common/TempVerzeichnis.h"
 #include "platform/Dateisystem.h"
 #include "platform/Sperre.h"
@@ -21,7 +22,7 @@ namespace {
 
 using ::testing::HasSubstr;
 namespace stdfs = std::filesystem;
-using Stand = std::map<std::string, std::string>;
+using Stand = Buecher;
 
 struct Ergebnis {
     int Code;
@@ -40,17 +41,7 @@ class SicherungCliTest : public ::testing::Test {
         const int code = Kommandozeile(argumente, aus, fehler, false, true);
         return {code, aus.str(), fehler.str()};
     }
-    Stand Dateien() const {
-        Stand stand;
-        for (const auto& e : stdfs::directory_iterator(Pakt)) {
-            const std::string name = e.path().filename().string();
-            if (!e.is_regular_file() || name == ".gemeinhort.lock" || PasstZuMuster(name, "*.BAT"))
-                continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            stand[name] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return stand;
-    }
+    Stand Dateien() const { return Buecherstand(Pakt); }
     // June closed, July open.
     void JuniAbgeschlossen() {
         ASSERT_EQ(Cli({"--heute", "01.06.2006", "vertrag", "Beitrag=180", "Sozialanteil=0,5"}).Code,

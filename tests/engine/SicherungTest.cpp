@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "common/Buecherstand.h"
 #include "common/FluechtigesDateisystem.h"
 #include "common/RohArchiv.h"
 #include "engine/Buchpruefung.h"
@@ -23,7 +24,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 namespace stdfs = std::filesystem;
-using Stand = std::map<std::string, std::string>;
+using Stand = Buecher;
 
 struct Melder : SicherungsMelder {
     void Gesichert(const std::string& archiv) override { Archive.push_back(archiv); }
@@ -31,18 +32,8 @@ struct Melder : SicherungsMelder {
     std::vector<std::string> Archive, Fehler;
 };
 
-// The plain files of a folder with their bytes, the lock aside.
 Stand Dateien(const std::string& ordner) {
-    Stand stand;
-    for (const auto& e : stdfs::directory_iterator(ordner)) {
-        const std::string name = e.path().filename().string();
-        if (!e.is_regular_file() || name == ".gemeinhort.lock" || PasstZuMuster(name, "*.BAT"))
-            continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        stand[name] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return stand;
+    return Buecherstand(ordner);
 }
 
 void Herstellen(const std::string& ordner, const Stand& stand) {

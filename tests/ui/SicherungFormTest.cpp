@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "FensterUmgebung.h"
+#include "common/Buecherstand.h"
 #include "engine/Sicherung.h"
 #include "ui/GemBuchungForm.h"
 
@@ -21,19 +22,10 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-using Stand = std::map<std::string, std::string>;
+using Stand = test::Buecher;
 
-// The books of a folder: its plain files, the lock and the batch files aside.
 Stand Buecher(const std::string& ordner) {
-    Stand stand;
-    for (const auto& e : stdfs::directory_iterator(ordner)) {
-        const std::string name = e.path().filename().string();
-        if (!e.is_regular_file() || name == ".gemeinhort.lock" || PasstZuMuster(name, "*.BAT"))
-            continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        stand[name] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return stand;
+    return test::Buecherstand(ordner);
 }
 
 // The window reads restored books as at a program start, which journals the opening of the
