@@ -106,7 +106,7 @@ TEST_F(SicherungTest, RundreiseBringtJedeDateiBytefuerByteZurueck) {
     EXPECT_EQ(liste[0].Inhalt->Buchungsmonat, "200607");
 }
 
-TEST_F(SicherungTest, AutomatischNachAbschlussVorAustrittUndVerwerfenNeuesteBleiben) {
+TEST_F(SicherungTest, AutomatischNachAbschlussVorKorrekturVerwerfenUndAustrittNeuesteBleiben) {
     S.OrdnerSetzen(Ordner, 3);
     G().SetSicherung(&S);
     JuliOffen();
@@ -115,19 +115,26 @@ TEST_F(SicherungTest, AutomatischNachAbschlussVorAustrittUndVerwerfenNeuesteBlei
     EXPECT_EQ(S.Pruefen(M.Archive[0]).Buchungsmonat, "200607");
     EXPECT_EQ(S.Pruefen(M.Archive[0]).Anlass, "nach dem Abschluss 200606");
 
+    std::string m;
+    G().Korrektur("Anna", {TGemeinhort::Korrekturart::Rechnung, "", 0}, Euro(60), m);
+    ASSERT_EQ(m, "");
+    ASSERT_EQ(M.Archive.size(), 2u);
+    EXPECT_THAT(S.Pruefen(M.Archive[1]).Anlass,
+                HasSubstr("vor der Korrektur der Rechnung von Anna"));
+
     // A month with an exit cannot be discarded, so the discard comes first.
     Zeit.Setzen(DatumZeit{2006, 7, 11, 8, 0, 0});
     ASSERT_TRUE(G().MonatVerwerfen("200607"));
     Zeit.Setzen(DatumZeit{2006, 7, 12, 8, 0, 0});
     G().Austritt("Carla");
-    ASSERT_EQ(M.Archive.size(), 3u);
+    ASSERT_EQ(M.Archive.size(), 4u);
     EXPECT_THAT(M.Fehler, IsEmpty());
     // Before the discard: the backup still holds the month that is now gone.
-    const Sicherungsinhalt vorVerwerfen = S.Pruefen(M.Archive[1]);
+    const Sicherungsinhalt vorVerwerfen = S.Pruefen(M.Archive[2]);
     EXPECT_EQ(vorVerwerfen.Anlass, "vor dem Verwerfen des Monats 200607");
     EXPECT_EQ(vorVerwerfen.Buchungsmonat, "200607");
-    EXPECT_EQ(S.Pruefen(M.Archive[2]).Anlass, "vor dem Austritt von Carla");
-    EXPECT_TRUE(stdfs::exists(M.Archive[2]));
+    EXPECT_EQ(S.Pruefen(M.Archive[3]).Anlass, "vor dem Austritt von Carla");
+    EXPECT_TRUE(stdfs::exists(M.Archive[3]));
 
     Zeit.Setzen(DatumZeit{2006, 7, 12, 8, 0, 0});  // same second: a counter keeps them apart
     (void)S.Sichern("von Hand");
