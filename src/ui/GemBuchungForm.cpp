@@ -493,6 +493,8 @@ QWidget* TGemBuchungForm::SeiteSetup() {
     BtnBuecherPruefen =
         Benannt(new QPushButton(QStringLiteral("Bücher prüfen")), "BtnBuecherPruefen");
     spalte->addWidget(BtnBuecherPruefen, 0, Qt::AlignHCenter);
+    spalte->addSpacing(6);
+    spalte->addWidget(SicherungsGruppe());
     spalte->addStretch(1);
     connect(BtnBuecherPruefen, &QPushButton::clicked, this,
             &TGemBuchungForm::BtnBuecherPruefenClick);

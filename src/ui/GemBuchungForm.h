@@ -126,6 +126,11 @@ class TGemBuchungForm : public QWidget {
     QLabel* LabHTTP = nullptr;
     QLabel* LabMail = nullptr;
     QPushButton* BtnBuecherPruefen = nullptr;
+    // Backups: the folder they go to, and the three ways to work with them.
+    QLabel* LabSicherungsordner = nullptr;
+    QPushButton* BtnSicherungJetzt = nullptr;
+    QPushButton* BtnSicherungZurueck = nullptr;
+    QPushButton* BtnSicherungsordner = nullptr;
 
     // Status panel
     QWidget* Panel4 = nullptr;
@@ -197,6 +202,11 @@ class TGemBuchungForm : public QWidget {
     void LabHTTPClick();
     void BtnBuecherPruefenClick();
 
+    // Backups
+    void BtnSicherungJetztClick();
+    void BtnSicherungZurueckClick();
+    void BtnSicherungsordnerClick();
+
   protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void changeEvent(QEvent* ereignis) override;
@@ -215,6 +225,8 @@ class TGemBuchungForm : public QWidget {
     QWidget* SeiteAustritt();
     QWidget* SeiteAuto();
     QWidget* SeiteSetup();
+    QWidget* SicherungsGruppe();
+    void SicherungsordnerZeigen();
     QWidget* Statusleiste();
     void SeiteHinzufuegen(QWidget* seite, const QString& titel);
     void TeilhaberListeZeigen(bool nurOffene);

@@ -359,20 +359,21 @@ void TGemBuchungForm::TeilhaberListeZeigen(bool nurOffene) {
 }
 
 void TGemBuchungForm::BtnBuecherPruefenClick() {
-    Dlg().Sicher([&] {
-        const std::vector<std::string> befunde = BuecherPruefen(FP.Fs);
-        if (befunde.empty()) return Dlg().Nachricht("Die Bücher sind in Ordnung.");
-        // A message window holds a screenful; the command line lists them all.
-        constexpr std::size_t Hoechstens = 15;
-        std::string text = "Die Prüfung der Bücher ergab " + std::to_string(befunde.size()) +
-                           (befunde.size() == 1 ? " Befund:\n" : " Befunde:\n");
-        for (std::size_t i = 0; i < befunde.size() && i < Hoechstens; ++i)
-            text += "\n• " + befunde[i];
-        if (befunde.size() > Hoechstens)
-            text += "\n\n… und " + std::to_string(befunde.size() - Hoechstens) +
-                    " weitere (alle zeigt „gemeinhort-cli pruefen“).";
-        Dlg().Nachricht(text);
-    });
+    Dlg().Sicher([&] { Dlg().Nachricht(ui::PruefungsText(BuecherPruefen(FP.Fs))); });
+}
+
+std::string ui::PruefungsText(const std::vector<std::string>& befunde) {
+    if (befunde.empty()) return "Die Bücher sind in Ordnung.";
+    // A message window holds a screenful; the command line lists them all.
+    constexpr std::size_t Hoechstens = 15;
+    std::string text = "Die Prüfung der Bücher ergab " + std::to_string(befunde.size()) +
+                       (befunde.size() == 1 ? " Befund:\n" : " Befunde:\n");
+    for (std::size_t i = 0; i < befunde.size() && i < Hoechstens; ++i)
+        text += "\n• " + befunde[i];
+    if (befunde.size() > Hoechstens)
+        text += "\n\n… und " + std::to_string(befunde.size() - Hoechstens) +
+                " weitere (alle zeigt „gemeinhort-cli pruefen“).";
+    return text;
 }
 
 }  // namespace gem
