@@ -69,10 +69,8 @@ std::string QtDialoge::DateiSpeichern(const std::string& filter, const std::stri
         .toStdString();
 }
 
-std::string QtDialoge::VerzeichnisWaehlen(const std::string& start) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(),
-                                             QString::fromUtf8("Arbeitsverzeichnis öffnen"),
-                                             Q(start))
+std::string QtDialoge::OrdnerWaehlen(const std::string& titel, const std::string& vorschlag) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), Q(titel), Q(vorschlag))
         .toStdString();
 }
 

@@ -20,6 +20,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
+class QListWidget;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -78,6 +79,10 @@ class TGemBuchungForm : public QWidget {
     QPushButton* BtnEinzahlen = nullptr;
     QPushButton* BtnTeilListe = nullptr;
     QPushButton* BtnTeilListeOffen = nullptr;
+    // The month's deposits of the partner chosen, to correct or cancel.
+    QListWidget* LstEinBuchungen = nullptr;
+    QPushButton* BtnEinKorrigieren = nullptr;
+    QPushButton* BtnEinStornieren = nullptr;
 
     // "Rechnungen"
     QComboBox* CBRechTeilhaber = nullptr;
@@ -86,6 +91,9 @@ class TGemBuchungForm : public QWidget {
     QLabel* LabAbsSoz = nullptr;
     QLabel* LabAbsEigen = nullptr;
     QPlainTextEdit* MemRechnung = nullptr;
+    QListWidget* LstRechBuchungen = nullptr;
+    QPushButton* BtnRechKorrigieren = nullptr;
+    QPushButton* BtnRechStornieren = nullptr;
 
     // "Auszahlungen"
     QLabel* LabSozialanteil = nullptr;
@@ -121,6 +129,11 @@ class TGemBuchungForm : public QWidget {
     QLabel* LabHTTP = nullptr;
     QLabel* LabMail = nullptr;
     QPushButton* BtnBuecherPruefen = nullptr;
+    // Backups: the folder they go to, and the three ways to work with them.
+    QLabel* LabSicherungsordner = nullptr;
+    QPushButton* BtnSicherungJetzt = nullptr;
+    QPushButton* BtnSicherungZurueck = nullptr;
+    QPushButton* BtnSicherungsordner = nullptr;
 
     // Status panel
     QWidget* Panel4 = nullptr;
@@ -173,6 +186,13 @@ class TGemBuchungForm : public QWidget {
     void BtnVertragClick();
     void BtnTeilListeClick();
     void BtnTeilListeOffenClick();
+    // Corrections of the open month
+    void CBEinTeilhaberChange();
+    void CBRechTeilhaberChange();
+    void BtnEinKorrigierenClick();
+    void BtnEinStornierenClick();
+    void BtnRechKorrigierenClick();
+    void BtnRechStornierenClick();
     // Bank files
     void BtnBankverbindungClick();
     void BtnLastschriftenClick();
@@ -193,6 +213,11 @@ class TGemBuchungForm : public QWidget {
     void LabHTTPClick();
     void BtnBuecherPruefenClick();
     void VerzeichnisOeffnenClick();
+
+    // Backups
+    void BtnSicherungJetztClick();
+    void BtnSicherungZurueckClick();
+    void BtnSicherungsordnerClick();
 
   protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -218,9 +243,14 @@ class TGemBuchungForm : public QWidget {
     QWidget* SeiteAustritt();
     QWidget* SeiteAuto();
     QWidget* SeiteSetup();
+    QWidget* SicherungsGruppe();
+    void SicherungsordnerZeigen();
     QWidget* Statusleiste();
     void SeiteHinzufuegen(QWidget* seite, const QString& titel);
     void TeilhaberListeZeigen(bool nurOffene);
+    // art: TGemeinhort::Korrekturart as int, so this header needs no engine types.
+    void BuchungslisteFuellen(QListWidget* liste, const QComboBox* box, int art);
+    void BuchungAendernClick(int art, bool korrigieren);
     // Fills the partner boxes from the partner files when the set of partners has changed;
     // what is typed in a box stays.
     void TeilhaberBoxenFuellen(bool erzwingen = false);

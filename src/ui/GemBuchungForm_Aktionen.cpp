@@ -117,12 +117,22 @@ void TGemBuchungForm::BtnEinzahlenClick() {
                 return Dlg().Nachricht(
                     "Buchung war nicht möglich: Der Teilhaber wurde nicht aufgenommen.");
         }
-        std::string meldung = "Buchung war nicht möglich";
-        const std::int32_t vorher = e->GetEingangsbuchungen();
-        const Geld beitrag = e->GetBeitrag();
-        e->Einzahlung(name, e->GetBuchungsmonat(), beitrag, Heute(), meldung);
+        // The amount as typed; an empty field pays what is due.
+        const QString text = EdEinBetrag->text().trimmed();
+        const Geld betrag = text.isEmpty() ? e->Faellig(name) : LiesGeldFeld(S(text), "Betrag");
+        if (betrag == 0 && text.isEmpty())
+            return Dlg().Nachricht(
+                "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen");
+        const TGemeinhort::Aufteilung a = e->EinzahlungAufteilen(name, betrag);
+        const std::string teile = TGemeinhort::AufteilungText(a);
+        if ((a.Nachzahlung > 0 || a.Guthaben > 0) &&
+            !Dlg().Frage(teile + ". Einzahlung von " + S(ui::BetragText(betrag)) + " buchen?",
+                         "Einzahlung über den Beitrag"))
+            return;
+        std::string meldung;
+        const TGemeinhort::Aufteilung gebucht = e->Zahlungseingang(name, betrag, Heute(), meldung);
         if (!meldung.empty()) return Dlg().Nachricht(meldung);
-        if (e->GetEingangsbuchungen() == vorher)
+        if (gebucht.Summe() <= 0)
             return Dlg().Nachricht(
                 "Buchung war nicht möglich (der Grund steht im Journal des Monats).");
         if (!vorhanden) {
@@ -132,10 +142,14 @@ void TGemBuchungForm::BtnEinzahlenClick() {
         }
         Melden(QString::fromUtf8(vorhanden ? "Einzahlung %1 von %2 gebucht"
                                            : "%2 als Teilhaber aufgenommen, Einzahlung %1 gebucht")
-                   .arg(ui::BetragText(beitrag), Anzeigename(name)));
+                   .arg(ui::BetragText(betrag), Anzeigename(name)) +
+               (gebucht.Nachzahlung > 0 || gebucht.Guthaben > 0
+                    ? ": " + Q(TGemeinhort::AufteilungText(gebucht))
+                    : QString()));
     });
     CBEinTeilhaber->setCurrentIndex(-1);
     CBEinTeilhaber->clearEditText();
+    EdEinBetrag->clear();
     CBEinTeilhaber->setFocus();
     Anzeige();
 }
@@ -408,20 +422,21 @@ void TGemBuchungForm::TeilhaberListeZeigen(bool nurOffene) {
 }
 
 void TGemBuchungForm::BtnBuecherPruefenClick() {
-    Dlg().Sicher([&] {
-        const std::vector<std::string> befunde = BuecherPruefen(FP.Fs);
-        if (befunde.empty()) return Dlg().Nachricht("Die Bücher sind in Ordnung.");
-        // A message window holds a screenful; the command line lists them all.
-        constexpr std::size_t Hoechstens = 15;
-        std::string text = "Die Prüfung der Bücher ergab " + std::to_string(befunde.size()) +
-                           (befunde.size() == 1 ? " Befund:\n" : " Befunde:\n");
-        for (std::size_t i = 0; i < befunde.size() && i < Hoechstens; ++i)
-            text += "\n• " + befunde[i];
-        if (befunde.size() > Hoechstens)
-            text += "\n\n… und " + std::to_string(befunde.size() - Hoechstens) +
-                    " weitere (alle zeigt „gemeinhort-cli pruefen“).";
-        Dlg().Nachricht(text);
-    });
+    Dlg().Sicher([&] { Dlg().Nachricht(ui::PruefungsText(BuecherPruefen(FP.Fs))); });
+}
+
+std::string ui::PruefungsText(const std::vector<std::string>& befunde) {
+    if (befunde.empty()) return "Die Bücher sind in Ordnung.";
+    // A message window holds a screenful; the command line lists them all.
+    constexpr std::size_t Hoechstens = 15;
+    std::string text = "Die Prüfung der Bücher ergab " + std::to_string(befunde.size()) +
+                       (befunde.size() == 1 ? " Befund:\n" : " Befunde:\n");
+    for (std::size_t i = 0; i < befunde.size() && i < Hoechstens; ++i)
+        text += "\n• " + befunde[i];
+    if (befunde.size() > Hoechstens)
+        text += "\n\n… und " + std::to_string(befunde.size() - Hoechstens) +
+                " weitere (alle zeigt „gemeinhort-cli pruefen“).";
+    return text;
 }
 
 }  // namespace gem

@@ -75,7 +75,7 @@ void TGemBuchungForm::MenueAufbauen(QVBoxLayout* haupt) {
 
 void TGemBuchungForm::VerzeichnisOeffnenClick() {
     Dlg().Sicher([&] {
-        const std::string ordner = Dlg().VerzeichnisWaehlen(FP.Fs.Arbeitsverzeichnis());
+        const std::string ordner = Dlg().OrdnerWaehlen("Arbeitsverzeichnis öffnen", FP.Fs.Arbeitsverzeichnis());
         if (!ordner.empty()) VerzeichnisWechseln(Q(ordner));
     });
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundations/Geld.h"
 
@@ -42,5 +43,9 @@ QString BetragText(Geld betrag);
 // keeps the letter case the user typed) gives that entry's partner; any other text comes back
 // trimmed, for the engine to find (TeilhaberFinden).
 QString Teilhabername(const QComboBox* box);
+
+// The outcome of the check of the books as a message window shows it: "in order", or the
+// findings, a screenful of them at most.
+std::string PruefungsText(const std::vector<std::string>& befunde);
 
 }  // namespace gem::ui

@@ -161,6 +161,7 @@ int Sitzung(const QString& ordner, const QString& skript, std::string& naechstes
     gem::Programm programm(fs, uhr, starter, dialoge, gem::ProgrammOrdnerErmitteln());
     programm.EinstellungenMerken = true;
     gem::ZuletztMerken(ordner);
+    programm.SicherungEinschalten();
 
     int ergebnis = 0;
     {
