@@ -208,7 +208,7 @@ int Adresse(Kontext& k) {
     for (std::size_t i = 1; i < k.Argumente.size(); ++i) felder.push_back(FeldWert(k.Argumente[i]));
     // A wrong IBAN refuses the whole call: no field is stored, nothing journaled.
     for (const auto& [feld, wert] : felder)
-        if (!wert.empty()) (void)TGemeinhort::AdressfeldPruefen(feld, wert);
+        if (!wert.empty()) (void)TGemeinhort::AdressfeldPruefen(feld, wert, k.Zeit.Heute());
     Buchhaltung b(k);
     if (!b->TeilhaberExistiert(name) && !k.Hat("--neu"))
         throw Abgelehnt("Dieser Teilhaber existiert nicht. Mit --neu wird er angelegt.");
