@@ -50,6 +50,15 @@ TEST(BankdatenTest, FalscheIbansWerdenMitGrundAbgelehnt) {
         {"", "Die IBAN fehlt"},
         {"   ", "Die IBAN fehlt"},
         {"GB29NWBK60161331926818", "Prüfziffern stimmen nicht"},
+        // Right length and check digits, but not the account form of a SEPA country.
+        {"AT2819043002345732A1", "nach „AT“ folgen nur Ziffern"},
+        {"NL77AB1A0417164300", "aus NL besteht aus 4 Buchstaben, 10 Ziffern"},
+        {"NL54ABNA041716430A", "aus NL besteht aus 4 Buchstaben, 10 Ziffern"},
+        {"IT2910542811101000000123456", "1 Buchstaben, 10 Ziffern, 12 Buchstaben oder Ziffern"},
+        {"GB42NWB160161331926819", "4 Buchstaben, 14 Ziffern"},
+        {"FR5720041010050500013M026A6", "10 Ziffern, 11 Buchstaben oder Ziffern, 2 Ziffern"},
+        {"BE3453900754703A", "nach „BE“ folgen nur Ziffern"},
+        {"DE0537040044053201300A", "nach „DE“ folgen nur Ziffern"},
     };
     for (const auto& f : faelle) {
         EXPECT_FALSE(IstIbanGueltig(f.eingabe)) << f.eingabe;
@@ -85,8 +94,8 @@ TEST(BankdatenTest, BicGlaeubigerIdUndMandatsreferenz) {
         EXPECT_THROW((void)MandatsreferenzPruefen(falsch), BankdatenFehler) << falsch;
 }
 
-// Every SEPA country's account part is checked against the IBAN registry's form; the check
-// digits alone let a wrong letter or digit through.
+// Every SEPA country's account part is checked against the IBAN registry's form (the wrong
+// ones are in the table above); these are the registry's own examples.
 TEST(BankdatenTest, KontoformDerSepaLaender) {
     for (const char* gueltig :
          {"AD1200012030200359100100", "AL47212110090000000235698741", "BG80BNBG96611020345678",
@@ -103,29 +112,6 @@ TEST(BankdatenTest, KontoformDerSepaLaender) {
           // Outside SEPA only length and check digits count.
           "BR1800360305000010009795493C1", "EG380019000500000000263180002"})
         EXPECT_EQ(IbanPruefen(gueltig), gueltig);
-
-    const struct {
-        const char* iban;  // right length and check digits, wrong account part
-        const char* grund;
-    } falsch[] = {
-        {"AT2819043002345732A1", "nach „AT“ folgen nur Ziffern"},
-        {"NL77AB1A0417164300", "aus NL besteht aus 4 Buchstaben, 10 Ziffern"},
-        {"NL54ABNA041716430A", "aus NL besteht aus 4 Buchstaben, 10 Ziffern"},
-        {"IT2910542811101000000123456", "1 Buchstaben, 10 Ziffern, 12 Buchstaben oder Ziffern"},
-        {"GB42NWB160161331926819", "4 Buchstaben, 14 Ziffern"},
-        {"FR5720041010050500013M026A6", "10 Ziffern, 11 Buchstaben oder Ziffern, 2 Ziffern"},
-        {"BE3453900754703A", "nach „BE“ folgen nur Ziffern"},
-        {"DE0537040044053201300A", "nach „DE“ folgen nur Ziffern"},
-    };
-    for (const auto& f : falsch) {
-        try {
-            (void)IbanPruefen(f.iban);
-            ADD_FAILURE() << "angenommen: " << f.iban;
-        } catch (const BankdatenFehler& e) {
-            EXPECT_NE(std::string(e.what()).find(f.grund), std::string::npos)
-                << f.iban << ": " << e.what();
-        }
-    }
 }
 
 TEST(BankdatenTest, SepaRaumUndLaendercodes) {
