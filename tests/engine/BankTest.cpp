@@ -383,11 +383,25 @@ TEST_F(BankTest, LastschriftenNurWasDieBankAnnimmt) {
     }
     // Wednesday before Christmas: two business days on is Monday 28.12.
     Tag(2026, 12, 23);
+    // The pact's own values are checked again too: a hand-edited identifier stops the run.
+    Datei("A_Bankverbindung.gem",
+          "[Bankverbindung]\r\nIBAN=de89 3704 0044 0532 0130 00\r\nGläubiger-ID=DE98ZZZ0999999999");
+    try {
+        (void)G().Lastschriften("200606");
+        ADD_FAILURE() << "Lastschriften trotz falscher Gläubiger-ID";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_THAT(e.what(), HasSubstr("Die Gläubiger-ID „DE98ZZZ0999999999“ ist ungültig"));
+    }
+    EXPECT_FALSE(Existiert("Lastschriften200606.xml"));
+    Datei("A_Bankverbindung.gem",
+          "[Bankverbindung]\r\nIBAN=de89 3704 0044 0532 0130 00\r\nGläubiger-ID=de98 zzz 09999999999");
     const auto lauf = G().Lastschriften("200606");
     ASSERT_EQ(lauf.Datei, "Lastschriften200606.xml");
     const XmlDokument x = Xml(lauf.Datei);
     ASSERT_TRUE(x.Wohlgeformt());
     EXPECT_EQ(x.Text("//p:ReqdColltnDt"), "2026-12-28");
+    EXPECT_EQ(x.Text("//p:CdtrAcct//p:IBAN"), PaktIban);
+    EXPECT_EQ(x.Text("//p:CdtrSchmeId//p:Othr/p:Id"), "DE98ZZZ09999999999");
     EXPECT_EQ(x.Texte("//p:DbtrAcct//p:IBAN"), ibans);
     EXPECT_THAT(x.Texte("//p:DrctDbtTxInf/p:InstdAmt"), ElementsAre("180.00", "180.00", "180.00"));
     EXPECT_THAT(x.Texte("//p:DbtrAgt//p:BICFI | //p:DbtrAgt//p:Othr/p:Id"),
