@@ -94,10 +94,11 @@ TEST_F(BankTest, UeberweisungenStimmenMitDerListeUeberein) {
                 ElementsAre(IbanC, IbanA, IbanB, "FR1420041010050500013M02606", IbanA));
     EXPECT_THAT(x.Kinder("//p:CdtTrfTxInf[4]"),
                 ElementsAre("PmtId", "Amt", "Cdtr", "CdtrAcct", "RmtInf"));
-    EXPECT_THAT(x.Texte("//p:Ustrd"),
-                ElementsAre("Gemeinhort Honorare 200606", "Gemeinhort Auszahlung 200606 Bert",
-                            "Gemeinhort Auszahlung 200606 Cem", "Gemeinhort Auszahlung 200606 Fritz",
-                            "Gemeinhort Austritt 200606 Emil"));
+    EXPECT_THAT(
+        x.Texte("//p:Ustrd"),
+        ElementsAre("Gemeinhort Honorare 200606", "Gemeinhort Auszahlung 200606 Bert",
+                    "Gemeinhort Auszahlung 200606 Cem", "Gemeinhort Auszahlung 200606 Fritz",
+                    "Gemeinhort Austritt 200606 Emil"));
     EXPECT_EQ(x.Text("//p:Dbtr/p:Nm"), "Gemeinhort Koeln");
     EXPECT_EQ(x.Text("//p:DbtrAcct//p:IBAN"), PaktIban);
     // Closed on Monday 19.06.2006: executed on the next business day.
@@ -115,7 +116,8 @@ TEST_F(BankTest, OhneKontoDesPaktsKeineDateiUndEinHinweis) {
     EXPECT_FALSE(Existiert("Transfers200606.xml"));
     EXPECT_FALSE(Existiert("A_Bankverbindung.gem"));
     EXPECT_THAT(G().GetBankHinweis(), HasSubstr("„Transfers200606.xml“ wurde nicht geschrieben"));
-    EXPECT_THAT(G().GetBankHinweis(), HasSubstr("Von Hand zu überweisen: Bert (Auszahlung 10,00 €)"));
+    EXPECT_THAT(G().GetBankHinweis(),
+                HasSubstr("Von Hand zu überweisen: Bert (Auszahlung 10,00 €)"));
     EXPECT_THAT(Zeilen("Transfers.tra"),
                 ElementsAre("", "Transfers des Monats 200606 erzeugt am 30.06.2006,00:00:00", "",
                             "Rechnung: 10,00", "hier KTO, BLZ und Bank", ""));
@@ -145,8 +147,7 @@ TEST_F(BankTest, UeberweisungenNurWasDieBankAnnimmt) {
         {"FalschesKonto", "10", "IBAN=AT2819043002345732A1", "",
          "IBAN „AT2819043002345732A1“ ungültig"},
         {"Grenze", "999999999,99", "IBAN=DE02120300000000202051", "DE02120300000000202051", ""},
-        {"Gross", "1000000000", "IBAN=DE02120300000000202051", "",
-         "mehr als 999.999.999,99 €"},
+        {"Gross", "1000000000", "IBAN=DE02120300000000202051", "", "mehr als 999.999.999,99 €"},
         {"KaputteBic", "10", "IBAN=DE02100500000054540402\r\nBIC=COBA-DE", "",
          "BIC „COBA-DE“ ungültig"},
         {"Leerzeichen", "10", "IBAN=de02 5001 0517 0137 0750 30", "DE02500105170137075030", ""},
@@ -350,11 +351,13 @@ TEST_F(BankTest, LastschriftenNurWasDieBankAnnimmt) {
     } faelle[] = {
         {"Atlantis_Ann",
          "IBAN=CH9300762011623852957\r\nBIC=UBSWCHZH80A\r\nStadt=Bern\r\nLand=Atlantis\r\n"
-         "Mandatsreferenz=GH-1\r\n" + mandat,
+         "Mandatsreferenz=GH-1\r\n" +
+             mandat,
          "", "Land „Atlantis“ unbekannt"},
         {"Basel_Eva",
          "IBAN=CH9300762011623852957\r\nBIC=UBSWCHZH80A\r\nStraße=Rheinweg\r\nNo.=5\r\n"
-         "PLZ=4058\r\nStadt=Basel\r\nLand=Schweiz\r\nMandatsreferenz=GH-2\r\n" + mandat,
+         "PLZ=4058\r\nStadt=Basel\r\nLand=Schweiz\r\nMandatsreferenz=GH-2\r\n" +
+             mandat,
          "CH9300762011623852957", ""},
         {"Blank_Ref", "IBAN=" + IbanB + "\r\nMandatsreferenz=GH 3\r\n" + mandat, "",
          "Mandatsreferenz „GH 3“ ungültig"},
@@ -394,7 +397,8 @@ TEST_F(BankTest, LastschriftenNurWasDieBankAnnimmt) {
     }
     EXPECT_FALSE(Existiert("Lastschriften200606.xml"));
     Datei("A_Bankverbindung.gem",
-          "[Bankverbindung]\r\nIBAN=de89 3704 0044 0532 0130 00\r\nGläubiger-ID=de98 zzz 09999999999");
+          "[Bankverbindung]\r\nIBAN=de89 3704 0044 0532 0130 00\r\nGläubiger-ID=de98 zzz "
+          "09999999999");
     const auto lauf = G().Lastschriften("200606");
     ASSERT_EQ(lauf.Datei, "Lastschriften200606.xml");
     const XmlDokument x = Xml(lauf.Datei);

@@ -69,8 +69,21 @@ TEST(SepaNachrichtTest, UeberweisungenPain001) {
 
 TEST(SepaNachrichtTest, LastschriftenPain008) {
     std::vector<SepaLastschrift> posten = {
-        {{"Jürgen Weiß", "DE02120300000000202051", ""}, 18000, "Gemeinhort Beitrag 200608 Weiss", "GH200608-B1", "GH-001", DatumZeit::Datum(2006, 1, 15)},
-        {{"Karl Meier", "CH9300762011623852957", "UBSWCHZH80A", {"Bahnhofstraße", "12b", "8001", "Zürich", "CH"}}, 9001, "Gemeinhort Beitrag 200608 Meier_Karl", "GH200608-B2", "GH-002", DatumZeit::Datum(2005, 12, 1)},
+        {{"Jürgen Weiß", "DE02120300000000202051", ""},
+         18000,
+         "Gemeinhort Beitrag 200608 Weiss",
+         "GH200608-B1",
+         "GH-001",
+         DatumZeit::Datum(2006, 1, 15)},
+        {{"Karl Meier",
+          "CH9300762011623852957",
+          "UBSWCHZH80A",
+          {"Bahnhofstraße", "12b", "8001", "Zürich", "CH"}},
+         9001,
+         "Gemeinhort Beitrag 200608 Meier_Karl",
+         "GH200608-B2",
+         "GH-002",
+         DatumZeit::Datum(2005, 12, 1)},
     };
     const SepaKonto glaeubiger{"Gemeinhort", "DE89370400440532013000", "COBADEFFXXX"};
     const XmlDokument x(LastschriftenXml(Kopf(), glaeubiger, "DE98ZZZ09999999999", posten));

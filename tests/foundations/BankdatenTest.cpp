@@ -78,7 +78,8 @@ TEST(BankdatenTest, BicGlaeubigerIdUndMandatsreferenz) {
     // ISO 9362:2022 allows digits in the first four characters, not in the country code.
     EXPECT_EQ(BicPruefen("C0BADEFF"), "C0BADEFF");
     EXPECT_EQ(BicPruefen("1234DE5X0A1"), "1234DE5X0A1");
-    for (const char* falsch : {"COBADE", "COBAD3FF", "COBADEFFXX", "COBADEFF-XX", "COBADEFFÄXX", ""})
+    for (const char* falsch :
+         {"COBADE", "COBAD3FF", "COBADEFFXX", "COBADEFF-XX", "COBADEFFÄXX", ""})
         EXPECT_THROW((void)BicPruefen(falsch), BankdatenFehler) << falsch;
 
     // The Bundesbank's example identifier; the business code "ZZZ" is outside the check.
@@ -88,9 +89,8 @@ TEST(BankdatenTest, BicGlaeubigerIdUndMandatsreferenz) {
         EXPECT_THROW((void)GlaeubigerIdPruefen(falsch), BankdatenFehler) << falsch;
 
     EXPECT_EQ(MandatsreferenzPruefen("GH-2006/001"), "GH-2006/001");
-    for (const std::string& falsch :
-         std::vector<std::string>{"GH 001", "Müller1", "", std::string(36, 'A'), "/GH1", "GH1/",
-                                  "GH//1", "/", "GH&1"})
+    for (const std::string& falsch : std::vector<std::string>{
+             "GH 001", "Müller1", "", std::string(36, 'A'), "/GH1", "GH1/", "GH//1", "/", "GH&1"})
         EXPECT_THROW((void)MandatsreferenzPruefen(falsch), BankdatenFehler) << falsch;
 }
 
@@ -118,14 +118,13 @@ TEST(BankdatenTest, SepaRaumUndLaendercodes) {
     const struct {
         const char* land;
         bool sepa, ewr;
-    } raum[] = {{"DE", true, true},  {"AT", true, true},   {"NL", true, true},
-                {"FR", true, true},  {"IS", true, true},   {"LI", true, true},
-                {"NO", true, true},  {"CH", true, false},  {"GB", true, false},
-                {"GI", true, false}, {"MC", true, false},  {"SM", true, false},
-                {"VA", true, false}, {"AD", true, false},  {"AL", true, false},
-                {"MD", true, false}, {"ME", true, false},  {"MK", true, false},
-                {"RS", true, false}, {"BR", false, false}, {"EG", false, false},
-                {"TR", false, false}, {"FO", false, false}, {"de", false, false}};
+    } raum[] = {
+        {"DE", true, true},   {"AT", true, true},   {"NL", true, true},   {"FR", true, true},
+        {"IS", true, true},   {"LI", true, true},   {"NO", true, true},   {"CH", true, false},
+        {"GB", true, false},  {"GI", true, false},  {"MC", true, false},  {"SM", true, false},
+        {"VA", true, false},  {"AD", true, false},  {"AL", true, false},  {"MD", true, false},
+        {"ME", true, false},  {"MK", true, false},  {"RS", true, false},  {"BR", false, false},
+        {"EG", false, false}, {"TR", false, false}, {"FO", false, false}, {"de", false, false}};
     for (const auto& r : raum) {
         EXPECT_EQ(IstSepaLand(r.land), r.sepa) << r.land;
         EXPECT_EQ(IstEwrLand(r.land), r.ewr) << r.land;
@@ -134,11 +133,21 @@ TEST(BankdatenTest, SepaRaumUndLaendercodes) {
     const struct {
         const char* eingabe;
         const char* code;
-    } codes[] = {{"CH", "CH"},          {"ch", "CH"},         {" gb ", "GB"},
-                 {"Schweiz", "CH"},     {"SCHWEIZ", "CH"},    {"Österreich", "AT"},
-                 {"ÖSTERREICH", "AT"},  {"Großbritannien", "GB"}, {"Vereinigtes Königreich", "GB"},
-                 {"San Marino", "SM"},  {"USA", "US"},        {"U.S.A.", "US"},
-                 {"XX", ""},            {"Atlantis", ""},     {"", ""}};
+    } codes[] = {{"CH", "CH"},
+                 {"ch", "CH"},
+                 {" gb ", "GB"},
+                 {"Schweiz", "CH"},
+                 {"SCHWEIZ", "CH"},
+                 {"Österreich", "AT"},
+                 {"ÖSTERREICH", "AT"},
+                 {"Großbritannien", "GB"},
+                 {"Vereinigtes Königreich", "GB"},
+                 {"San Marino", "SM"},
+                 {"USA", "US"},
+                 {"U.S.A.", "US"},
+                 {"XX", ""},
+                 {"Atlantis", ""},
+                 {"", ""}};
     for (const auto& c : codes) EXPECT_EQ(LaenderCode(c.eingabe), c.code) << c.eingabe;
 }
 
