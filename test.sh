@@ -29,6 +29,8 @@ fi
 
 cmake --build build -j "$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+# The Debian package, from the Release build just tested, and its checks.
+bash scripts/paket.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGEM_SANITIZE=ON \
   -DGEM_WITH_QT=OFF -DGEM_BENCH=OFF >/dev/null

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libgl-dev
   fonts-dejavu-core xdg-utils qt6-translations-l10n
+  dpkg-dev file lintian
 )
 
 missing=()

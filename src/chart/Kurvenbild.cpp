@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "GemVersion.h"
 #include "chart/KurvenFenster.h"
 #include "chart/Verlauf.h"
 #include "platform/Dateisystem.h"
@@ -23,6 +24,7 @@ constexpr const char* kHilfe =
     "  Kurvenbild --png DATEI [ORDNER]   schreibt die Kurven als PNG-Bild nach DATEI\n"
     "  Kurvenbild --csv [ORDNER]         gibt den Monatsverlauf als CSV aus (Semikolon,\n"
     "                                    Dezimalkomma), zum Öffnen in einer Tabellenkalkulation\n"
+    "  Kurvenbild --version              zeigt die Version\n"
     "ORDNER ist das Arbeits- oder Simulationsverzeichnis des Paktes (Standard: das aktuelle\n"
     "Verzeichnis). Gelesen werden \"A_Gemeinhort.gem\" und \"A_Anwaltshonorare.gem\".\n";
 
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << kHilfe;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "Kurvenbild " << gem::ProgrammVersion << "\n";
             return 0;
         } else if (arg == "--png") {
             if (i + 1 >= argc) return Fehler("nach --png fehlt der Name der Bilddatei.");

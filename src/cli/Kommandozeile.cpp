@@ -9,11 +9,13 @@
 #include <string>
 #include <system_error>
 
+#include "GemVersion.h"
 #include "cli/Kommandozeile_internal.h"
 #include "engine/Buchpruefung.h"
 #include "engine/Gemeinhort.h"
 #include "platform/Dateisystem.h"
 #include "platform/Festkomma.h"
+#include "platform/Programmdaten.h"
 #include "platform/Sperre.h"
 #include "platform/Starter.h"
 #include "platform/Transaktion.h"
@@ -33,20 +35,21 @@ std::string StatusAnteilText(double anteil) {
 
 namespace cli {
 
-namespace {
-
 const char* const Optionen =
     "Optionen vor oder nach dem Befehl:\n"
     "  --dir VERZEICHNIS   Arbeitsverzeichnis mit den Daten des Pakts (Standard: das\n"
     "                      aktuelle Verzeichnis). Für replay wird es angelegt, wenn es fehlt.\n"
     "  --heute TT.MM.JJJJ  Nimmt dieses Datum (0:00 Uhr) als heute und jetzt, so dass zwei\n"
     "                      Läufe gleiche Dateien erzeugen.\n"
-    "  --help              Zeigt die Hilfe, nach einem Befehl die Hilfe zu diesem Befehl.\n";
+    "  --help              Zeigt die Hilfe, nach einem Befehl die Hilfe zu diesem Befehl.\n"
+    "  --version           Zeigt die Version des Programms.\n";
 
 const char* const Rueckgabe =
     "Rückgabewert: 0, wenn alles ausgeführt wurde; 1, wenn die Arbeit abgelehnt wurde oder\n"
     "fehlschlug (die Meldung steht auf der Standardfehlerausgabe); 2 bei einem falschen\n"
     "Aufruf.\n";
+
+namespace {
 
 // Progress of a replay: on a terminal one line, rewritten after each closed month; in a
 // pipe or file one line per month, so a log keeps them all.
@@ -176,6 +179,11 @@ void GesamtHilfe(std::ostream& aus) {
         aus << "  " << aufruf << std::string(breite - aufruf.size() + 2, ' ') << b.Kurz << "\n";
     }
     aus << "\n" << Optionen << "\n" << Rueckgabe;
+    const std::string beispiele = ProgrammdatenSuchen(LaufenderProgrammOrdner(), "examples");
+    if (!beispiele.empty())
+        aus << "\nBeispielskripte: " << beispiele
+            << "examples/\n(ein Skript mit StoreSim zuerst in ein eigenes, leeres "
+               "Arbeitsverzeichnis kopieren)\n";
 }
 
 void BefehlHilfe(const Befehl& b, std::ostream& aus) {
@@ -193,6 +201,7 @@ struct Aufruf {
     std::vector<std::string> Argumente;
     std::set<std::string> Schalter;
     bool Hilfe = false;
+    bool Version = false;
 };
 
 Aufruf AufrufLesen(const std::vector<std::string>& argumente, const Befehl*& befehl) {
@@ -205,6 +214,8 @@ Aufruf AufrufLesen(const std::vector<std::string>& argumente, const Befehl*& bef
         };
         if (arg == "--help" || arg == "-h") {
             a.Hilfe = true;
+        } else if (arg == "--version") {
+            a.Version = true;
         } else if (arg == "--dir") {
             a.Verzeichnis = wert();
         } else if (arg == "--heute") {
@@ -227,7 +238,7 @@ Aufruf AufrufLesen(const std::vector<std::string>& argumente, const Befehl*& bef
             a.Argumente.push_back(arg);
         }
     }
-    if (a.Hilfe) return a;
+    if (a.Hilfe || a.Version) return a;
     if (!a.B) throw AufrufFehler("Es fehlt der Befehl.");
     if (a.Argumente.size() < a.B->MinArgumente)
         throw AufrufFehler(std::string("Für ") + a.B->Name + " fehlen Angaben.");
@@ -288,6 +299,10 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
         else
             fehler << "Hilfe: gemeinhort-cli --help\n";
         return CliAufruf;
+    }
+    if (a.Version) {
+        aus << "gemeinhort-cli " << ProgrammVersion << "\n";
+        return CliErfolg;
     }
     if (a.Hilfe) {
         if (a.B)

@@ -65,6 +65,9 @@ struct Befehl {
 };
 
 const std::vector<Befehl>& Befehle();
+// The parts of the help shared by every command: the global options and the exit codes.
+extern const char* const Optionen;
+extern const char* const Rueckgabe;
 
 // The views.
 int TeilhaberAnsicht(Kontext& k);

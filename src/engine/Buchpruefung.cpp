@@ -288,18 +288,36 @@ void Pruefung::Journal(const std::string& monat, const TKasse& kasse) {
     // (failed bookings, discarded ones, opening records).
     std::multiset<std::string> journal;
     if (zeilen) journal.insert(zeilen->begin(), zeilen->end());
+    // A correction or cancellation stands in the journal beside the original line; the
+    // entries of that partner and kind are then matched by the partner's lines alone.
+    std::vector<std::string> korrigiert;
+    for (const std::string& z : journal)
+        for (const char* satz : {"Korrektur,", "Storno,"})
+            if (z.compare(0, std::string(satz).size(), satz) == 0)
+                korrigiert.push_back(z.substr(std::string(satz).size()));
+    const auto istKorrigiert = [&](const std::string& satz, const std::string& name) {
+        const std::string praefix = satz + name + ",";
+        return std::any_of(korrigiert.begin(), korrigiert.end(), [&](const std::string& k) {
+            return GleichOhneFall(k.substr(0, praefix.size()), praefix);
+        });
+    };
     const std::pair<std::vector<Geldeintrag>, const char*> arten[] = {
         {kasse.Einzahlungseintraege(), "Einzahlg,"}, {kasse.Rechnungseintraege(), "Rechnung,"}};
     for (const auto& [eintraege, satz] : arten) {
         for (const Geldeintrag& e : eintraege) {
             const std::size_t strich = e.Schluessel.rfind('_');
             if (strich == std::string::npos) continue;
-            const std::string zeile = satz + e.Schluessel.substr(0, strich) + "," + e.Text;
+            const std::string name = e.Schluessel.substr(0, strich);
+            const std::string zeile = satz + name + "," + e.Text;
             auto it = journal.find(zeile);
+            // A contribution booked from the credit when the month opened.
+            if (it == journal.end() && std::string(satz) == "Einzahlg,")
+                it = journal.find("AusGuthaben," + name + "," + e.Text);
             if (it != journal.end()) {
                 journal.erase(it);
                 continue;
             }
+            if (istKorrigiert(satz, name)) continue;
             Befund("Im Journal „" + datei + "“ fehlt die Buchung „" + zeile + "“ (Eintrag „" +
                    e.Schluessel + "“ im Abschnitt „" + e.Abschnitt + "“ von „" + e.Datei + "“).");
         }
@@ -341,6 +359,14 @@ void Pruefung::Teilhaberdatei(const std::string& datei) {
         if (stand != anzahl)
             Befund("In „" + datei + "“ stimmt der Zähler „AnzahlEinz“ nicht: " +
                    std::to_string(stand) + " statt " + std::to_string(anzahl) + " Einzahlungen.");
+    }
+    if (befunde.empty()) {
+        const auto [guthaben, anzahl] = Summe(t->Guthabeneintraege());
+        (void)anzahl;
+        Vergleichen(datei, "das Guthaben „Guthaben“ mit den Einträgen im Abschnitt „Guthaben“",
+                    t->GetGuthaben(), guthaben, 0);
+        if (t->GetGuthaben() < 0)
+            Befund("In „" + datei + "“ ist das Guthaben negativ: " + Euro(t->GetGuthaben()) + ".");
     }
     for (const Geldeintrag& e : t->Kapitalanteilseintraege()) {
         const std::optional<Geld> w = Wert(e);

@@ -187,6 +187,74 @@ class TGemeinhort {
     void Einzahlung(const std::string& name, const std::string& monat, Geld betrag,
                     const DatumZeit& datum, std::string& meldung);
 
+    // --- Payments beyond the contribution -------------------------------------------------
+    // Einzahlung above books the way a replay script always has (the whole amount as the
+    // month's deposit, refused once the contribution is paid). The calls below take any
+    // amount a partner really paid and book it for what it is: first the month's
+    // contribution, then the open sum ("SummeOffen") as a back payment, the rest as credit
+    // ("Guthaben"), which stays outside the cash box's month figures and is booked as the
+    // contribution of each following month when it opens, until it is used up.
+    struct Aufteilung {
+        Geld Beitrag = 0;      // towards the month's contribution
+        Geld Nachzahlung = 0;  // lowers the open sum; paid into the cash box like Beitrag
+        Geld Guthaben = 0;     // kept as credit
+        Geld Summe() const { return Beitrag + Nachzahlung + Guthaben; }
+    };
+    // How a payment of `betrag` by `name` would be booked now; changes nothing. A name
+    // without a partner file is taken as a new partner.
+    Aufteilung EinzahlungAufteilen(const std::string& name, Geld betrag) const;
+    // What the partner owes now: the rest of the month's contribution plus the open sum
+    // (the contribution for a new partner); 0 when he owes nothing.
+    Geld Faellig(const std::string& name) const;
+    // The partner's credit; 0 for none or an unknown name.
+    Geld GetGuthaben(const std::string& name) const;
+    // Books one payment of `betrag` (more than 0) by `name`, split as EinzahlungAufteilen
+    // says, in one transaction; creates a new partner as Einzahlung does. Journal lines:
+    // "Einzahlg," + name + "," + contribution and back payment (the cash box's deposit),
+    // "Nachzahlg," + name + "," + back payment, "Guthaben," + name + "," + credit. `meldung`
+    // is empty when booked; otherwise it says why nothing was booked. Returns the split
+    // booked (all 0 when nothing was).
+    Aufteilung Zahlungseingang(const std::string& name, Geld betrag, const DatumZeit& datum,
+                               std::string& meldung);
+    // The split in words, for a question before booking and a message after it, such as
+    // «180,00 € Beitrag, 80,00 € gleichen die offene Summe aus, 100,00 € werden als
+    // Guthaben geführt».
+    static std::string AufteilungText(const Aufteilung& a);
+
+    // --- Corrections of the open month ----------------------------------------------------
+    // A deposit or an invoice of the open month is corrected (new amount) or cancelled; the
+    // partner file and the cash file end as if it had been booked right the first time
+    // (a correction of a deposit splits it and the partner's later payments of the month
+    // anew), and the journal keeps the original line and adds "Korrektur," + kind + "," +
+    // name + "," + old + "," + new or "Storno," + kind + "," + name + "," + old, kind being
+    // "Einzahlg" or "Rechnung". A cancelled booking charges no fee, a corrected one counts
+    // once. Closed months are not corrected; an invoice already paid out is corrected after
+    // "alle Auszahlungen des Monats verwerfen".
+    enum class Korrekturart { Einzahlung, Rechnung };
+    struct Monatsbuchung {
+        Korrekturart Art = Korrekturart::Einzahlung;
+        std::uint64_t Nummer = 0;  // the running number in the partner file's month
+        std::string Tag;           // booking day in the date form («05.01.2007»)
+        Geld Betrag = 0;           // what was paid or invoiced
+        Geld Nachzahlung = 0;      // of a deposit: part that lowered the open sum
+        Geld Guthaben = 0;         // of a deposit: credit taken in (< 0: drawn from it)
+        bool AusGuthaben = false;  // booked from the credit at the month's opening
+    };
+    // The partner's deposits and invoices of the open month in booking order; empty for an
+    // unknown name or without an open month.
+    std::vector<Monatsbuchung> Monatsbuchungen(const std::string& name) const;
+    // Which booking: its kind, and its day (date form, empty when the partner has only one
+    // booking of that kind in the month) or its Nummer from Monatsbuchungen.
+    struct Buchungswahl {
+        Korrekturart Art = Korrekturart::Einzahlung;
+        std::string Tag;
+        std::uint64_t Nummer = 0;
+    };
+    // `meldung` is empty when done; otherwise it says why nothing changed.
+    void Korrektur(const std::string& name, const Buchungswahl& wahl, Geld neu,
+                   std::string& meldung);
+    void Storno(const std::string& name, const Buchungswahl& wahl, std::string& meldung);
+
     // --- Invoices -------------------------------------------------------------------------
     void Rechnung(const std::string& name, const std::string& monat, Geld betrag,
                   const DatumZeit& datum, std::string& meldung);
@@ -304,6 +372,18 @@ class TGemeinhort {
 
     // Reports a skipped script line to the progress display.
     void Uebersprungen(int zeile, std::string_view roh, const std::string& grund);
+
+    // Einzahlung and Zahlungseingang: aufteilen false books the old way.
+    Aufteilung EinzahlungBuchen(const std::string& name, const std::string& monat, Geld betrag,
+                                const DatumZeit& datum, std::string& meldung, bool aufteilen);
+    // After an invoice or its correction: lowers the share at once when the month's
+    // invoices outrun last month's balance.
+    void SozialanteilAnRechnungen();
+    // At a month's opening by a close: each partner's credit pays the month's contribution.
+    void GuthabenEinbuchen(const std::string& monat);
+    // Korrektur (neu) and Storno (nothing).
+    void BuchungAendern(const std::string& name, const Buchungswahl& wahl, std::optional<Geld> neu,
+                        std::string& meldung);
 
     // The payout run; throws DateiFehler when a payout cannot be booked.
     void AuszahlungenBuchen(const std::string& monat);

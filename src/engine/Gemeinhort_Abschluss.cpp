@@ -90,6 +90,7 @@ bool TGemeinhort::Monatsabschluss(const std::string& monat, bool erzwingen,
             FKasse->UpdateFile();
             FDaten->SetBuchungsmonat(folgemonat);
             FDaten->UpdateFile();
+            GuthabenEinbuchen(folgemonat);
         }
         v.Festschreiben();
     } catch (const NachCommitFehler&) {

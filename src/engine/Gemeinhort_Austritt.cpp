@@ -14,6 +14,7 @@
 #include "files/Teilhaber.h"
 #include "foundations/Cent.h"
 #include "foundations/GemKonst.h"
+#include "platform/TextFormen.h"
 
 namespace gem {
 
@@ -31,7 +32,8 @@ void TGemeinhort::Austritt(const std::string& name) {
 
     const std::string monat = GetBuchungsmonat();
     const Geld betrag = Austrittsguthaben(name).value_or(0);
-    if (betrag > 0 && !FKasse)
+    const Geld guthaben = GetGuthaben(name);
+    if ((betrag > 0 || guthaben > 0) && !FKasse)
         throw std::runtime_error("Die Kasse ist nicht offen. Der Austritt von „" + name +
                                  "“ braucht einen offenen Monat, um das Guthaben auszuzahlen.");
 
@@ -41,6 +43,16 @@ void TGemeinhort::Austritt(const std::string& name) {
             TeilhaberWache t(*this, datei);
             if (!t->Austreten(monat))
                 throw DateiFehler("Der Austritt konnte nicht in „" + datei + "“ vermerkt werden.");
+            // The credit was never the cash box's: it goes back beside the capital share,
+            // in the same transfer.
+            if (t->GuthabenAuszahlen(monat) > 0) {
+                const std::string n = TeilhaberAusDatei(datei);
+                if (!FKasse->PostenBuchen(monat, TKasse::Postenart::Guthaben, n,
+                                          DatumText(FUhr.Heute()), -guthaben))
+                    throw DateiFehler("Die Rückzahlung des Guthabens konnte nicht in „" +
+                                      FKasse->FileName() + "“ gebucht werden.");
+                Protokoll("GuthabenZurueck," + n + "," + BetragText(guthaben));
+            }
             t.Freigeben();
         }
         if (betrag > 0 &&

@@ -35,24 +35,44 @@ std::string NameFehler(const std::string& name) {
 
 void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, Geld betrag,
                              const DatumZeit& datum, std::string& meldung) {
+    EinzahlungBuchen(name, monat, betrag, datum, meldung, false);
+}
+
+TGemeinhort::Aufteilung TGemeinhort::Zahlungseingang(const std::string& name, Geld betrag,
+                                                     const DatumZeit& datum, std::string& meldung) {
+    if (betrag <= 0 && KasseOffen() && BetragFehler(betrag, "").empty()) {
+        meldung = "Der Einzahlungsbetrag muss größer als 0 sein. Es wurde nichts verändert.";
+        return {};
+    }
+    return EinzahlungBuchen(name, GetBuchungsmonat(), betrag, datum, meldung, true);
+}
+
+TGemeinhort::Aufteilung TGemeinhort::EinzahlungBuchen(const std::string& name,
+                                                      const std::string& monat, Geld betrag,
+                                                      const DatumZeit& datum, std::string& meldung,
+                                                      bool aufteilen) {
     const Geld beitrag = GetBeitrag();
     meldung = "Die Kasse ist nicht offen.";
-    if (!KasseOffen()) return;
+    if (!KasseOffen()) return {};
     meldung = BetragFehler(betrag, "Der Einzahlungsbetrag");
     if (meldung.empty())
         meldung = Befundmeldung(FKasse->BuchungswertePruefen(GetBuchungsmonat()), NichtGebucht);
-    if (!meldung.empty()) return;
+    if (!meldung.empty()) return {};
 
     std::string n = name;
     const bool neu = !TeilhaberExistiert(n);
     if (neu) n = NameBereinigen(n);
     if (Zeichenzahl(n) < MindestNamenslaenge) {
         Protokoll("Teilhabername zu kurz, Länge mindestens: " + IntegerText(MindestNamenslaenge));
-        return;
+        // The old rule answered with silence; a payment from a bank statement needs a reason.
+        if (aufteilen)
+            meldung = "Der Teilhabername „" + n + "“ ist zu kurz: mindestens " +
+                      IntegerText(MindestNamenslaenge) + " Zeichen. " + NichtGebucht;
+        return {};
     }
     if (!IstSichererName(n) || !IstAnsiDarstellbar(n) || !IstSchluesselname(n)) {
         meldung = NameFehler(n);
-        return;
+        return {};
     }
 
     // A name typed in another spelling ("Müller Hans") can normalise to a partner who
@@ -66,21 +86,51 @@ void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, 
         if (anlegen && !t->Anlegen(n))
             throw DateiFehler("Die Teilhaberdatei „" + datei + "“ konnte nicht angelegt werden.");
         meldung = Befundmeldung(t->KopfwertePruefen(), NichtGebucht);
-        if (meldung.empty() && t->GetEinzahlungMonat(monat) >= beitrag)
+        if (meldung.empty() && !aufteilen && t->GetEinzahlungMonat(monat) >= beitrag)
             meldung = "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen";
         if (!meldung.empty()) {
             t.Freigeben();
             v.Festschreiben();
-            return;
+            return {};
         }
         const std::string buchungsmonat = GetBuchungsmonat();
-        if (!t->BucheEinzahlung(buchungsmonat, betrag) ||
-            !KasseBucheEinzahlung(buchungsmonat, n, betrag, datum))
-            throw DateiFehler("Die Buchung konnte nicht eingetragen werden.");
-        Protokoll("Einzahlg," + n + "," + BetragText(betrag));
+        Aufteilung a;
+        a.Beitrag = betrag;
+        if (aufteilen) {
+            const Einzahlungsteile teile =
+                EinzahlungTeilen(betrag, beitrag,
+                                 GeldMinus(t->GetEinzahlungMonat(buchungsmonat),
+                                           t->GetNachzahlungMonat(buchungsmonat)),
+                                 t->GetSummeOffen());
+            a = {teile.Beitrag, teile.Nachzahlung, teile.Guthaben};
+        }
+        const Geld kasse = a.Beitrag + a.Nachzahlung;
+        TTeilhaber::Zahlung alt;
+        alt.Nr = t->NaechsteZahlung(buchungsmonat);
+        TTeilhaber::Zahlung teile = alt;
+        teile.Einzahlung = kasse;
+        teile.Nachzahlung = a.Nachzahlung;
+        teile.Guthaben = a.Guthaben;
+        bool ok = true;
+        if (aufteilen) {
+            t->ZahlungSetzen(buchungsmonat, alt, teile);
+            t->UpdateFile();
+        } else {
+            ok = t->BucheEinzahlung(buchungsmonat, betrag);
+        }
+        const std::string tag = DatumText(datum);
+        if (ok && (kasse > 0 || !aufteilen))
+            ok = KasseBucheEinzahlung(buchungsmonat, n, kasse, datum);
+        if (ok && a.Guthaben > 0)
+            ok = FKasse->PostenBuchen(buchungsmonat, TKasse::Postenart::Guthaben, n, tag,
+                                      a.Guthaben);
+        if (!ok) throw DateiFehler("Die Buchung konnte nicht eingetragen werden.");
+        if (kasse > 0 || !aufteilen) Protokoll("Einzahlg," + n + "," + BetragText(kasse));
+        if (a.Nachzahlung > 0) Protokoll("Nachzahlg," + n + "," + BetragText(a.Nachzahlung));
+        if (a.Guthaben > 0) Protokoll("Guthaben," + n + "," + BetragText(a.Guthaben));
         t.Freigeben();
         v.Festschreiben();
-        return;
+        return a;
     } catch (const NachCommitFehler&) {
         throw;
     } catch (const DateiFehler& e) {
@@ -89,6 +139,7 @@ void TGemeinhort::Einzahlung(const std::string& name, const std::string& monat, 
     FehlerProtokollieren("Ein#####," + n + "," + BetragText(betrag) + "   BUCHUNGSFEHLER");
     // An empty message would look like a booking that went through.
     meldung = Buchungsfehler("Die Einzahlung", betrag, n, ursache);
+    return {};
 }
 
 bool TGemeinhort::KasseBucheEinzahlung(const std::string& monat, const std::string& name,
@@ -142,7 +193,11 @@ bool TGemeinhort::KasseBucheRechnung(const std::string& monat, const std::string
                                      const DatumZeit& datum) {
     if (!FKasse) return false;
     const bool ok = FKasse->BucheRechnung(monat, name, betrag, datum);
+    SozialanteilAnRechnungen();
+    return ok;
+}
 
+void TGemeinhort::SozialanteilAnRechnungen() {
     if (FDaten->GetBuchungsmonat() != FDaten->GetStartmonat()) {
         // When the month's invoices outrun last month's balance at the current share, the
         // share drops at once to about the coverage ratio, so the cash box cannot be asked
@@ -158,7 +213,6 @@ bool TGemeinhort::KasseBucheRechnung(const std::string& monat, const std::string
             if (SozialanteilExtern(PaktFormel, intern) < ext) SetIntSozialanteil(intern);
         }
     }
-    return ok;
 }
 
 }  // namespace gem

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/Dateiwerte_internal.h"
+#include "platform/Codec.h"
 #include "platform/TextFormen.h"
 
 namespace gem {
@@ -193,27 +194,122 @@ bool TKasse::BucheHonorar(const DatumZeit& datum, Geld ausEingangsbuchungen,
 
 bool TKasse::BucheEinzahlung(const std::string& monat, const std::string& name, Geld betrag,
                              const DatumZeit& datum) {
-    return Buchen(*this, [&] {
-        const std::string tag = DatumText(datum);
-        GeldFortschreiben(*this, kKasse, "Summe", betrag);
-        GeldFortschreiben(*this, kKasse, "Einzahlungen", betrag);
-        MonatszaehlerErhoehen(*this, "Eingangsbuchungen" + monat);
-        TageszaehlerErhoehen(*this, "Eingangsbuchungen" + tag);
-        TageseintragSchreiben(*this, "TeilhaberEinzahlungen " + tag, name, betrag);
-    });
+    return PostenBuchen(monat, Postenart::Einzahlung, name, DatumText(datum), betrag);
 }
 
 bool TKasse::BucheRechnung(const std::string& monat, const std::string& name, Geld betrag,
                            const DatumZeit& datum) {
+    return PostenBuchen(monat, Postenart::Rechnung, name, DatumText(datum), betrag);
+}
+
+namespace {
+
+const char* Abschnittspraefix(TKasse::Postenart art) {
+    switch (art) {
+        case TKasse::Postenart::Einzahlung:
+            return "TeilhaberEinzahlungen ";
+        case TKasse::Postenart::Rechnung:
+            return "TeilhaberRechnungen ";
+        case TKasse::Postenart::Guthaben:
+            return "TeilhaberGuthaben ";
+    }
+    return "";
+}
+
+const char* Zaehlername(TKasse::Postenart art) {
+    return art == TKasse::Postenart::Einzahlung ? "Eingangsbuchungen" : "Rechnungsbuchungen";
+}
+
+// The number of an entry "<name>_<n>" of `name`; nothing for another name or form.
+std::optional<std::uint64_t> PostenNummer(std::string_view k, std::string_view name) {
+    if (k.size() <= name.size() + 1 || k[name.size()] != '_') return std::nullopt;
+    if (!GleichOhneFall(k.substr(0, name.size()), name)) return std::nullopt;
+    const std::string_view n = k.substr(name.size() + 1);
+    if (n.size() > 18 || (n.size() > 1 && n[0] == '0') ||
+        !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoull(std::string(n));
+}
+
+}  // namespace
+
+bool TKasse::PostenBuchen(const std::string& monat, Postenart art, const std::string& name,
+                          const std::string& tag, Geld betrag) {
     return Buchen(*this, [&] {
-        const std::string tag = DatumText(datum);
-        // Unlike the other totals, the invoice total is rounded to 1/10000 before the
-        // amount is added.
-        SchreibeGeld(*this, kKasse, "Rechnungen", GetRechnungen() + betrag);
-        MonatszaehlerErhoehen(*this, "Rechnungsbuchungen" + monat);
-        TageszaehlerErhoehen(*this, "Rechnungsbuchungen" + tag);
-        TageseintragSchreiben(*this, "TeilhaberRechnungen " + tag, name, betrag);
+        if (art == Postenart::Einzahlung) {
+            GeldFortschreiben(*this, kKasse, "Summe", betrag);
+            GeldFortschreiben(*this, kKasse, "Einzahlungen", betrag);
+        } else if (art == Postenart::Rechnung) {
+            // Unlike the other totals, the invoice total is rounded to 1/10000 before the
+            // amount is added.
+            SchreibeGeld(*this, kKasse, "Rechnungen", GetRechnungen() + betrag);
+        }
+        if (art != Postenart::Guthaben) {
+            MonatszaehlerErhoehen(*this, Zaehlername(art) + monat);
+            TageszaehlerErhoehen(*this, Zaehlername(art) + tag);
+        }
+        TageseintragSchreiben(*this, Abschnittspraefix(art) + tag, name, betrag);
     });
+}
+
+std::vector<TKasse::Tagesposten> TKasse::Teilhaberposten(Postenart art,
+                                                         const std::string& name) const {
+    const std::string praefix = Abschnittspraefix(art);
+    std::vector<Tagesposten> posten;
+    for (const std::string& abschnitt : Sections()) {
+        if (abschnitt.compare(0, praefix.size(), praefix) != 0) continue;
+        const std::string tag = abschnitt.substr(praefix.size());
+        std::vector<std::string> schluessel;
+        ReadSection(abschnitt, schluessel);
+        for (const std::string& k : schluessel)
+            if (const auto nr = PostenNummer(k, name))
+                posten.push_back({tag, *nr, LiesGeld(*this, abschnitt, k, 0.0)});
+    }
+    return posten;
+}
+
+bool TKasse::PostenSetzen(const std::string& monat, Postenart art, const std::string& name,
+                          const Tagesposten& posten, Geld neu) {
+    return Buchen(*this, [&] {
+        const std::string abschnitt = Abschnittspraefix(art) + posten.Tag;
+        const Geld differenz = GeldMinus(neu, posten.Betrag);
+        if (art == Postenart::Einzahlung) {
+            GeldFortschreiben(*this, kKasse, "Summe", differenz);
+            GeldFortschreiben(*this, kKasse, "Einzahlungen", differenz);
+        } else if (art == Postenart::Rechnung) {
+            SchreibeGeld(*this, kKasse, "Rechnungen", GetRechnungen() + differenz);
+        }
+        std::vector<std::string> schluessel;
+        ReadSection(abschnitt, schluessel);
+        std::string eigener;
+        for (const std::string& k : schluessel)
+            if (PostenNummer(k, name) == posten.Nr) eigener = k;
+        if (eigener.empty()) throw DateiFehler("Buchung nicht gefunden");
+        if (neu != 0) return SchreibeGeld(*this, abschnitt, eigener, neu);
+
+        if (art != Postenart::Guthaben) {
+            ZaehlerAendern(*this, kKasse, Zaehlername(art) + monat, FehltInt, -1);
+            const std::string tageszaehler = Zaehlername(art) + posten.Tag;
+            ZaehlerAendern(*this, kKasse, tageszaehler, 0, -1);
+            if (ReadInteger(kKasse, tageszaehler, 0) <= 0) DeleteKey(kKasse, tageszaehler);
+        }
+        DeleteKey(abschnitt, eigener);
+        // The name's later entries of the day move one number down, in place.
+        for (const std::string& k : schluessel) {
+            const auto nr = PostenNummer(k, name);
+            if (!nr || *nr <= posten.Nr) continue;
+            const std::string text = ReadString(abschnitt, k, "");
+            DeleteKey(abschnitt, k);
+            WriteString(abschnitt, name + "_" + std::to_string(*nr - 1), text);
+        }
+        std::vector<std::string> rest;
+        ReadSection(abschnitt, rest);
+        if (rest.empty()) EraseSection(abschnitt);
+    });
+}
+
+std::vector<Geldeintrag> TKasse::Guthabeneintraege() const {
+    return dateiwerte::GeldeintraegeMitPraefix(*this, "TeilhaberGuthaben ");
 }
 
 bool TKasse::BucheAuszahlung(const std::string& monat, const std::string& name, Geld auszahlung,

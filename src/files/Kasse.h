@@ -86,6 +86,28 @@ class TKasse : public TRollMemIniFile {
     // The balance loses the payout and regains the own share.
     [[nodiscard]] bool BucheAuszahlung(const std::string& monat, const std::string& name,
                                        Geld auszahlung, Geld eigenanteil, const DatumZeit& datum);
+    // The kinds of per-day partner entries. Credit movements (section "TeilhaberGuthaben "
+    // + day: taken in positive, booked as a deposit or paid back negative) stand outside the
+    // cash box's figures: they change no total and no counter.
+    enum class Postenart { Einzahlung, Rechnung, Guthaben };
+    struct Tagesposten {
+        std::string Tag;  // the day in the date form, as the section is named
+        std::uint64_t Nr = 0;
+        Geld Betrag = 0;
+    };
+    // The entries of `name` of one kind over all days, in file order.
+    std::vector<Tagesposten> Teilhaberposten(Postenart art, const std::string& name) const;
+    // Books an entry on day `tag` as the booking of its kind does (totals, counters, first
+    // free number). Writes the file; false on failure.
+    [[nodiscard]] bool PostenBuchen(const std::string& monat, Postenart art,
+                                    const std::string& name, const std::string& tag, Geld betrag);
+    // Sets the entry to `neu` and carries the difference into the totals; 0 removes it with
+    // its counts and moves the name's later numbers of that day down, so the file reads as
+    // if it had never been booked. Writes the file; false on failure.
+    [[nodiscard]] bool PostenSetzen(const std::string& monat, Postenart art,
+                                    const std::string& name, const Tagesposten& posten, Geld neu);
+    std::vector<Geldeintrag> Guthabeneintraege() const;
+
     // Takes payouts back out of the file (it holds one month): for each (name, n) the latest
     // n payout entries of that name with their own-share entries, and with them the
     // balance, "Auszahlungen", "Eigenanteile" (each written as its exact money value) and

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string_view>
 
 #include "files/Dateiwerte_internal.h"
 #include "foundations/GemAlgorithmen.h"
@@ -28,6 +30,8 @@ const std::string kEigenanteile = "Eigenanteile";
 const std::string kAuszahlungen = "Auszahlungen";
 const std::string kKapital = "Kapitalanteil";
 const std::string kAdresse = "Adresse";
+const std::string kNachzahlungen = "Nachzahlungen";
+const std::string kGuthaben = "Guthaben";
 
 // Entries written by the program start at 1; the discards also take a stray "_0".
 constexpr unsigned kErsteBuchung = 1;
@@ -62,9 +66,41 @@ bool IstMonatsschluessel(const std::string& text) {
     return true;
 }
 
+// A section left without entries goes, so a month taken back leaves no trace.
+void LeerenAbschnittEntfernen(TRollMemIniFile& d, const std::string& abschnitt) {
+    if (!d.SectionExists(abschnitt)) d.EraseSection(abschnitt);
+}
+
+// Sets, changes or (betrag 0) removes the entry `k`.
+void TeilSetzen(TRollMemIniFile& d, const std::string& abschnitt, const std::string& k,
+                Geld betrag) {
+    if (betrag != 0) return SchreibeGeld(d, abschnitt, k, betrag);
+    d.DeleteKey(abschnitt, k);
+    LeerenAbschnittEntfernen(d, abschnitt);
+}
+
+std::uint64_t Nummer(const std::string& schluessel) {
+    return std::stoull(schluessel.substr(schluessel.rfind('_') + 1));
+}
+
+// Moves the month's entries numbered above `nr` one number down. The month's entries are
+// the last of their section (it is the open month), so writing them anew in ascending order
+// leaves them where they would have stood.
+void Nachruecken(TRollMemIniFile& d, const std::string& abschnitt, const std::string& monat,
+                 std::uint64_t nr) {
+    for (const auto& k : MonatsSchluessel(d, abschnitt, monat, kErsteBuchung)) {
+        const std::uint64_t n = Nummer(k);
+        if (n <= nr) continue;
+        const std::string text = d.ReadString(abschnitt, k, "");
+        d.DeleteKey(abschnitt, k);
+        d.WriteString(abschnitt, monat + "_" + std::to_string(n - 1), text);
+    }
+}
+
 void MonatLoeschen(TRollMemIniFile& d, const std::string& abschnitt, const std::string& monat) {
     for (const auto& k : MonatsSchluessel(d, abschnitt, monat, kErsteVerworfene))
         d.DeleteKey(abschnitt, k);
+    LeerenAbschnittEntfernen(d, abschnitt);
 }
 
 }  // namespace
@@ -109,6 +145,7 @@ std::vector<std::string> TTeilhaber::KopfwertePruefen() const {
     for (const char* k : {"AnzahlEinz", "AnzahlAusz"})
         Merken(befunde, dateiwerte::ZaehlerFehler(*this, kKopf, k, true));
     Merken(befunde, GeldwertFehler(*this, kKopf, "SummeOffen", false));
+    Merken(befunde, GeldwertFehler(*this, kKopf, kGuthaben, false));
     return befunde;
 }
 
@@ -279,11 +316,134 @@ bool TTeilhaber::EinzahlungenVerwerfen(const std::string& monat) {
             ZaehlerAendern(*this, kKopf, "AnzahlEinz", FehltInt, -1);
             DeleteKey(kEinzahlungen, k);
         }
+        LeerenAbschnittEntfernen(*this, kEinzahlungen);
+        for (const auto& k : MonatsSchluessel(*this, kNachzahlungen, monat, kErsteVerworfene)) {
+            SetSummeOffen(GeldPlus(GetSummeOffen(), LiesGeld(*this, kNachzahlungen, k, 0.0)));
+            TeilSetzen(*this, kNachzahlungen, k, 0);
+        }
+        const auto guthaben = MonatsSchluessel(*this, kGuthaben, monat, kErsteVerworfene);
+        if (!guthaben.empty()) {
+            Geld stand = GetGuthaben();
+            for (const auto& k : guthaben) {
+                stand = GeldMinus(stand, LiesGeld(*this, kGuthaben, k, 0.0));
+                TeilSetzen(*this, kGuthaben, k, 0);
+            }
+            if (SectionExists(kGuthaben))
+                SchreibeGeld(*this, kKopf, kGuthaben, stand);
+            else
+                DeleteKey(kKopf, kGuthaben);
+        }
         UpdateFile();
         return true;
     } catch (...) {
         return false;
     }
+}
+
+// --- payments: back payments and credit ----------------------------------------------------
+
+std::vector<TTeilhaber::Zahlung> TTeilhaber::Zahlungen(const std::string& monat) const {
+    std::map<std::uint64_t, Zahlung> zahlungen;
+    const std::pair<const std::string*, Geld Zahlung::*> teile[] = {
+        {&kEinzahlungen, &Zahlung::Einzahlung},
+        {&kNachzahlungen, &Zahlung::Nachzahlung},
+        {&kGuthaben, &Zahlung::Guthaben}};
+    for (const auto& [abschnitt, teil] : teile) {
+        for (const auto& k : MonatsSchluessel(*this, *abschnitt, monat, kErsteBuchung)) {
+            Zahlung& z = zahlungen[Nummer(k)];
+            z.Nr = Nummer(k);
+            z.*teil = LiesGeld(*this, *abschnitt, k, 0.0);
+        }
+    }
+    std::vector<Zahlung> liste;
+    for (const auto& [nr, z] : zahlungen) liste.push_back(z);
+    return liste;
+}
+
+std::uint64_t TTeilhaber::NaechsteZahlung(const std::string& monat) const {
+    for (std::uint64_t n = 1;; ++n) {
+        const std::string k = monat + "_" + std::to_string(n);
+        if (!ValueExists(kEinzahlungen, k) && !ValueExists(kNachzahlungen, k) &&
+            !ValueExists(kGuthaben, k))
+            return n;
+    }
+}
+
+void TTeilhaber::ZahlungSetzen(const std::string& monat, const Zahlung& alt, const Zahlung& neu) {
+    const std::string k = monat + "_" + std::to_string(alt.Nr);
+    if (neu.Einzahlung != alt.Einzahlung) {
+        // The same steps as a deposit booking, so a payment of the contribution alone
+        // writes what a deposit always wrote.
+        if (alt.Einzahlung == 0) {
+            GeldFortschreiben(*this, kKopf, "SummeEinz", neu.Einzahlung);
+            ZaehlerAendern(*this, kKopf, "AnzahlEinz", FehltInt, 1);
+        } else if (neu.Einzahlung == 0) {
+            GeldAbziehen(*this, kKopf, "SummeEinz", alt.Einzahlung);
+            ZaehlerAendern(*this, kKopf, "AnzahlEinz", FehltInt, -1);
+        } else {
+            GeldFortschreiben(*this, kKopf, "SummeEinz", GeldMinus(neu.Einzahlung, alt.Einzahlung));
+        }
+        TeilSetzen(*this, kEinzahlungen, k, neu.Einzahlung);
+    }
+    if (neu.Nachzahlung != alt.Nachzahlung) {
+        SetSummeOffen(GeldMinus(GetSummeOffen(), GeldMinus(neu.Nachzahlung, alt.Nachzahlung)));
+        TeilSetzen(*this, kNachzahlungen, k, neu.Nachzahlung);
+    }
+    if (neu.Guthaben != alt.Guthaben) {
+        const Geld stand = GeldPlus(GetGuthaben(), GeldMinus(neu.Guthaben, alt.Guthaben));
+        TeilSetzen(*this, kGuthaben, k, neu.Guthaben);
+        if (SectionExists(kGuthaben))
+            SchreibeGeld(*this, kKopf, kGuthaben, stand);
+        else
+            DeleteKey(kKopf, kGuthaben);
+    }
+}
+
+void TTeilhaber::ZahlungenNachruecken(const std::string& monat, std::uint64_t nr) {
+    for (const std::string* abschnitt : {&kEinzahlungen, &kNachzahlungen, &kGuthaben})
+        Nachruecken(*this, *abschnitt, monat, nr);
+}
+
+Geld TTeilhaber::GetGuthaben() const {
+    return LiesGeld(*this, kKopf, kGuthaben, 0.0);
+}
+
+Geld TTeilhaber::GetNachzahlungMonat(const std::string& monat) const {
+    return Monatssumme(*this, kNachzahlungen, monat);
+}
+
+std::vector<Geldeintrag> TTeilhaber::Guthabeneintraege() const {
+    return dateiwerte::Geldeintraege(*this, kGuthaben);
+}
+std::vector<Geldeintrag> TTeilhaber::Nachzahlungseintraege() const {
+    return dateiwerte::Geldeintraege(*this, kNachzahlungen);
+}
+
+std::vector<std::pair<std::uint64_t, Geld>> TTeilhaber::Rechnungen(const std::string& monat) const {
+    std::vector<std::pair<std::uint64_t, Geld>> liste;
+    for (const auto& k : MonatsSchluessel(*this, kRechnungen, monat, kErsteBuchung))
+        liste.emplace_back(Nummer(k), LiesGeld(*this, kRechnungen, k, 0.0));
+    return liste;
+}
+
+void TTeilhaber::RechnungSetzen(const std::string& monat, std::uint64_t nr, Geld betrag) {
+    const std::string k = monat + "_" + std::to_string(nr);
+    if (betrag != 0) return SchreibeGeld(*this, kRechnungen, k, betrag);
+    DeleteKey(kRechnungen, k);
+    Nachruecken(*this, kRechnungen, monat, nr);
+    LeerenAbschnittEntfernen(*this, kRechnungen);
+}
+
+Geld TTeilhaber::GuthabenAuszahlen(const std::string& monat) {
+    const Geld guthaben = GetGuthaben();
+    if (guthaben <= 0) return 0;
+    Zahlung alt;
+    alt.Nr = NaechsteZahlung(monat);
+    Zahlung neu = alt;
+    neu.Guthaben = -guthaben;
+    ZahlungSetzen(monat, alt, neu);
+    GeldFortschreiben(*this, kKopf, "Auszahlung", guthaben);
+    return guthaben;
 }
 
 // --- capital share and exit ----------------------------------------------------------------

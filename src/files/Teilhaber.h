@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/Geldeintrag.h"
@@ -99,8 +100,49 @@ class TTeilhaber : public TRollMemIniFile {
     // "AnzahlAusz" stays.
     [[nodiscard]] bool AuszahlungenVerwerfen(const std::string& monat);
     [[nodiscard]] bool RechnungenVerwerfen(const std::string& monat);
-    // Removes the month's deposits, taking each out of "SummeEinz" and "AnzahlEinz".
+    // Removes the month's deposits, taking each out of "SummeEinz" and "AnzahlEinz", and
+    // the month's back payments and credit movements, giving the open sum and the credit
+    // back what they were before the month.
     [[nodiscard]] bool EinzahlungenVerwerfen(const std::string& monat);
+
+    // --- payments: back payments and credit ----------------------------------------------
+    // A payment of a month is one running number shared by its parts: what went into the
+    // cash box ("Einzahlungen", the contribution and any back payment), the part of that
+    // which lowered the open sum ("Nachzahlungen") and the credit movement ("Guthaben":
+    // taken in positive; booked as a deposit or paid back negative). A pact that never pays
+    // beyond the contribution has only the first part, so its file keeps its old form. The
+    // header "Guthaben" holds the credit and exists exactly while its section has entries.
+    struct Zahlung {
+        std::uint64_t Nr = 0;
+        Geld Einzahlung = 0;
+        Geld Nachzahlung = 0;
+        Geld Guthaben = 0;
+        // Real money received: the credit part of a draw or a refund is no money received.
+        Geld Betrag() const { return Einzahlung + (Guthaben > 0 ? Guthaben : 0); }
+        bool AusGuthaben() const { return Guthaben < 0; }
+    };
+    // The month's payments in the order of their numbers.
+    std::vector<Zahlung> Zahlungen(const std::string& monat) const;
+    // The number of the month's next payment: the first one free in all three sections.
+    std::uint64_t NaechsteZahlung(const std::string& monat) const;
+    // Sets payment `alt.Nr` from the parts `alt` to those of `neu` and carries the
+    // differences into "SummeEinz", "AnzahlEinz", "SummeOffen" and "Guthaben"; a part of 0
+    // has no entry. A new payment passes an `alt` of zero parts. Memory only.
+    void ZahlungSetzen(const std::string& monat, const Zahlung& alt, const Zahlung& neu);
+    // Moves the payments numbered above `nr`, whose parts are all gone, one number down, so
+    // that the month reads as if payment `nr` had never been made. Memory only.
+    void ZahlungenNachruecken(const std::string& monat, std::uint64_t nr);
+    // The credit; 0 when there is none.
+    Geld GetGuthaben() const;
+    // The month's back payments (part of GetEinzahlungMonat).
+    Geld GetNachzahlungMonat(const std::string& monat) const;
+    std::vector<Geldeintrag> Guthabeneintraege() const;
+    std::vector<Geldeintrag> Nachzahlungseintraege() const;
+    // The month's invoices, number and amount, in the order of their numbers.
+    std::vector<std::pair<std::uint64_t, Geld>> Rechnungen(const std::string& monat) const;
+    // Changes invoice `nr` of the month (0: removes it and moves the later ones down).
+    // Memory only.
+    void RechnungSetzen(const std::string& monat, std::uint64_t nr, Geld betrag);
 
     // --- capital share and exit ----------------------------------------------------------
 
@@ -122,6 +164,10 @@ class TTeilhaber : public TRollMemIniFile {
     // Shares of later months can be left over from months that were closed and then
     // discarded; they do not count.
     std::optional<Kapitalanteilseintrag> LetzterKapitalanteil(const std::string& monat) const;
+
+    // Pays the credit back on exit: a payment of the month that takes it to 0, its amount
+    // added to "Auszahlung". Returns the credit. Memory only.
+    Geld GuthabenAuszahlen(const std::string& monat);
 
     // Records the exit month and the amount due, the latest capital share up to `monat` (0
     // when there is none): capital shares are stored only at a close, so the open month

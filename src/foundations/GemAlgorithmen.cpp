@@ -1,5 +1,6 @@
 #include "foundations/GemAlgorithmen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -172,6 +173,15 @@ Geld Kaeuferbetrag(int code, Geld betrag, double extern_) {
     if (rest <= 0) return betrag;
     const Geld faktor = GeldAusEuro(0.05L / rest + 0.15L);
     return ZaehlerRunden(AlsAnteil(faktor) * static_cast<long double>(betrag));
+}
+
+Einzahlungsteile EinzahlungTeilen(Geld betrag, Geld beitrag, Geld beitragBezahlt, Geld offen) {
+    Einzahlungsteile t;
+    if (betrag <= 0) return t;
+    t.Beitrag = std::clamp<Geld>(GeldMinus(beitrag, beitragBezahlt), 0, betrag);
+    t.Nachzahlung = std::clamp<Geld>(offen, 0, betrag - t.Beitrag);
+    t.Guthaben = betrag - t.Beitrag - t.Nachzahlung;
+    return t;
 }
 
 }  // namespace gem

@@ -28,6 +28,16 @@ Geld Bestandsanteil(Geld teil, Geld bestand, Geld gesamt);
 // Undefined where eingezahlt == -offen: returns 0 then.
 Geld Anteilsbetrag(Geld eingezahlt, Geld offen, Geld wert);
 double Deckungsquote(Geld bestand, Geld bedarf, double ersatz);
+
+// A deposit of `betrag` split in this order: what the month's contribution still lacks
+// (`beitrag` less what was paid towards it), then up to the open sum, then the rest as
+// credit. Every part is at least 0 and the parts add up to `betrag` (itself at least 0).
+struct Einzahlungsteile {
+    Geld Beitrag = 0;
+    Geld Nachzahlung = 0;
+    Geld Guthaben = 0;
+};
+Einzahlungsteile EinzahlungTeilen(Geld betrag, Geld beitrag, Geld beitragBezahlt, Geld offen);
 // Undefined at an internal share of exactly -0.3: returns 0.05 then (the curve's value at 0).
 double SozialanteilExtern(std::uint8_t formel, double intern);
 // The formula selector every part of the pact passes.

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/Codec.h"
+#include "platform/Programmdaten.h"
 
 namespace gem {
 namespace {
@@ -240,9 +241,7 @@ void NativerStarter::KopierenOderVerschieben(Dateisystem& fs,
 }
 
 std::string NativerStarter::ProgrammOrdner() const {
-    std::error_code ec;
-    const auto pfad = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : pfad.parent_path().string();
+    return LaufenderProgrammOrdner();
 }
 
 bool NativerStarter::ProgrammStarten(const std::string& programm,

@@ -1,8 +1,8 @@
 #include "ui/Dokumente.h"
 
-#include <QCoreApplication>
 #include <array>
 
+#include "platform/Programmdaten.h"
 #include "ui/Dialoge.h"
 
 namespace gem {
@@ -63,9 +63,12 @@ void Dokumente::LauncherLoeschen() {
 }
 
 std::string ProgrammOrdnerErmitteln() {
-    std::string ordner = QCoreApplication::applicationDirPath().toStdString();
+    std::string ordner = LaufenderProgrammOrdner();
     if (ordner.empty() || ordner.back() != '/') ordner += '/';
-    return ordner;
+    // Installed, the help lies under share/ and not beside the program; where it is found
+    // nowhere, the message about the missing help names the program's folder.
+    const std::string hilfe = ProgrammdatenSuchen(ordner, HilfeDokument);
+    return hilfe.empty() ? ordner : hilfe;
 }
 
 }  // namespace gem

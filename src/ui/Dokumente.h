@@ -57,7 +57,8 @@ class Dokumente {
     std::string FProgrammOrdner;
 };
 
-// Folder of the running executable with a trailing "/" (Qt must be running).
+// Folder of the program's help document with a trailing "/": the running executable's
+// folder in a build tree, share/gemeinhort/ beside its bin/ once installed.
 std::string ProgrammOrdnerErmitteln();
 
 }  // namespace gem

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "GemVersion.h"
 #include "platform/TextFormen.h"
 #include "ui/Dokumente.h"
 #include "ui/GemBuchungForm_internal.h"
@@ -422,6 +423,10 @@ QWidget* TGemBuchungForm::SeiteSetup() {
     auto* spalte = new QVBoxLayout(TabShSetup);
     LabCopyright = Benannt(new QLabel, "LabCopyright");
     LabCopyright->setAlignment(Qt::AlignCenter);
+    const QString version = QString::fromUtf8(ProgrammVersion);
+    LabVersion = Benannt(new QLabel(QStringLiteral("Gemeinhort, Version %1").arg(version)),
+                         "LabVersion");
+    LabVersion->setAlignment(Qt::AlignCenter);
     auto verweis = [](const char* name) {
         auto* l = Benannt(new QLabel, name);
         l->setAlignment(Qt::AlignCenter);
@@ -436,6 +441,7 @@ QWidget* TGemBuchungForm::SeiteSetup() {
     spalte->addWidget(Linie());
     spalte->addSpacing(10);
     spalte->addWidget(LabCopyright);
+    spalte->addWidget(LabVersion);
     spalte->addSpacing(10);
     spalte->addWidget(LabHTTP);
     spalte->addWidget(LabMail);

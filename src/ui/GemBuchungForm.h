@@ -114,6 +114,7 @@ class TGemBuchungForm : public QWidget {
 
     // "Setup / Info"
     QLabel* LabCopyright = nullptr;
+    QLabel* LabVersion = nullptr;
     QLabel* LabHTTP = nullptr;
     QLabel* LabMail = nullptr;
     QPushButton* BtnBuecherPruefen = nullptr;
@@ -154,6 +155,9 @@ class TGemBuchungForm : public QWidget {
     void BtnTeilAustrittClick();
     void BtnKillMonthClick();
     void BtnAutoClick();
+    // A booking script the program was started with (a *.aut opened from the desktop): asks
+    // before it books anything, then replays it as "Autobuchung" would.
+    void SkriptAnbieten(const std::string& pfad);
     void BtnNeuClick();
     void BtnVertragClick();
     void BtnTeilListeClick();
@@ -208,6 +212,8 @@ class TGemBuchungForm : public QWidget {
     // painted; the window's controls are closed to input and no window reaches the engine
     // until it ends. The replay's error is raised here.
     void AutobuchungLaufen(TGemeinhort& engine, const std::string& pfad);
+    // The replay of the script `waehlen` names ("" = none), with its errors shown.
+    void AutobuchungMit(const std::function<std::string()>& waehlen);
     void DemokratFormZeigen();
     // Opens the partner named in CBTeilhaber for `arbeit` and closes it afterwards.
     void MitTeilhaber(const std::function<void(TGemeinhort&)>& arbeit);

@@ -248,10 +248,23 @@ void TGemBuchungForm::BtnKillMonthClick() {
 }
 
 void TGemBuchungForm::BtnAutoClick() {
+    AutobuchungMit([&] { return Dlg().DateiOeffnen("auto|*.aut", FP.Fs.Arbeitsverzeichnis()); });
+}
+
+void TGemBuchungForm::SkriptAnbieten(const std::string& pfad) {
+    AutobuchungMit([&] {
+        const std::string frage = "Das Autobuchungsskript „" + pfad +
+                                  "“ jetzt abspielen? Es bucht im Arbeitsverzeichnis „" +
+                                  FP.Fs.Arbeitsverzeichnis() + "“.";
+        return Dlg().Frage(frage, "Autobuchung") ? pfad : std::string();
+    });
+}
+
+void TGemBuchungForm::AutobuchungMit(const std::function<std::string()>& waehlen) {
     if (FAutobuchungLaeuft) return;
     Melden({});
     Dlg().Sicher([&] {
-        const std::string pfad = Dlg().DateiOeffnen("auto|*.aut", FP.Fs.Arbeitsverzeichnis());
+        const std::string pfad = waehlen();
         if (pfad.empty()) return;
         Anzeige();
         if (TGemeinhort* e = Engine()) AutobuchungLaufen(*e, pfad);

@@ -1,23 +1,31 @@
-// Program entry: gemeinhort [ARBEITSVERZEICHNIS]. All data live in the working directory
-// (the current folder unless one is given); the windows do the rest.
+// Program entry: gemeinhort [ARBEITSVERZEICHNIS | SKRIPT.aut]. All data live in the working
+// directory (the current folder unless one is given); the windows do the rest. A booking
+// script, as the desktop hands it over when one is opened, opens the folder it lies in and
+// is offered for replay there: its StoreSim line moves the pact's files beside it.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "GemVersion.h"
 #include "platform/Dateisystem.h"
+#include "platform/Programmdaten.h"
 #include "platform/Sperre.h"
 #include "platform/Starter.h"
 #include "platform/Transaktion.h"
 #include "platform/Uhr.h"
 #include "ui/DemokratForm.h"
 #include "ui/Dialoge.h"
+#include "ui/Dokumente.h"
 #include "ui/FensterStarter.h"
 #include "ui/GemBuchungForm.h"
 #include "ui/InfoForm.h"
@@ -42,12 +50,33 @@ int Abbruch(const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string erstes = argc > 1 ? argv[1] : "";
+    if (erstes == "--version") {
+        std::printf("gemeinhort %s\n", gem::ProgrammVersion);
+        return 0;
+    }
+    if (erstes == "--help" || erstes == "-h") {
+        std::printf(
+            "Aufruf: gemeinhort [--menue] [ARBEITSVERZEICHNIS | SKRIPT.aut]\n"
+            "Öffnet das Buchungsfenster im Arbeitsverzeichnis (Standard: das aktuelle\n"
+            "Verzeichnis, mit --menue wie beim Start aus dem Menü ~/Gemeinhort, das bei Bedarf\n"
+            "angelegt wird). Ein Autobuchungsskript öffnet das Verzeichnis, in dem es liegt,\n"
+            "und wird nach einer Rückfrage abgespielt. Ohne Fenster: gemeinhort-cli --help.\n");
+        // Where the button "Dokumentation / Hilfe" looks, so a missing help can be found out.
+        const std::string hilfe = gem::ProgrammOrdnerErmitteln() + gem::HilfeDokument;
+        std::printf("Hilfe: %s%s\n", hilfe.c_str(),
+                    std::filesystem::exists(hilfe) ? "" : " (fehlt)");
+        return 0;
+    }
     // Without a display Qt would abort with a message of its own that helps nobody.
     if (!HatAnzeige()) {
+        // Named by their real folder: a build tree's build/bin/ or the installed /usr/bin/.
+        const std::string ordner = gem::LaufenderProgrammOrdner();
         std::fprintf(stderr,
                      "Keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt). Ohne Fenster "
-                     "arbeitet build/bin/gemeinhort-cli; das Fenster startet auch mit "
-                     "„xvfb-run -a build/bin/gemeinhort“.\n");
+                     "arbeitet %s/gemeinhort-cli; das Fenster startet auch mit "
+                     "„xvfb-run -a %s/gemeinhort“.\n",
+                     ordner.c_str(), ordner.c_str());
         return 1;
     }
     QApplication app(argc, argv);
@@ -61,8 +90,23 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&uebersetzung);
 
-    const QString ordner =
-        QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath()).absolutePath();
+    // The menu starts us in the home folder, where a pact's files do not belong: as run.sh,
+    // it opens ~/Gemeinhort instead.
+    const bool menue = argc > 1 && std::string(argv[1]) == "--menue";
+    const int angabe1 = menue ? 2 : 1;
+    QString standard = QDir::currentPath();
+    if (menue && argc <= angabe1) {
+        standard = QDir::home().filePath(QStringLiteral("Gemeinhort"));
+        QDir().mkpath(standard);
+    }
+    QString ordner =
+        QDir(argc > angabe1 ? QString::fromLocal8Bit(argv[angabe1]) : standard).absolutePath();
+    QString skript;
+    const QFileInfo datei(ordner);
+    if (datei.isFile() && datei.suffix().compare(QStringLiteral("aut"), Qt::CaseInsensitive) == 0) {
+        skript = datei.absoluteFilePath();
+        ordner = datei.absolutePath();
+    }
     if (!QDir(ordner).exists())
         return Abbruch(QString("Das Arbeitsverzeichnis „%1“ gibt es nicht.").arg(ordner));
     QDir::setCurrent(ordner);
@@ -105,6 +149,11 @@ int main(int argc, char** argv) {
         programm.SetInfoForm(&info);
         hauptfenster.show();
         hauptfenster.activateWindow();  // keyboard focus at once, also without a window manager
+        // Asked once the window is on screen, so the question has its window behind it.
+        if (!skript.isEmpty())
+            QTimer::singleShot(0, &hauptfenster, [&hauptfenster, skript] {
+                hauptfenster.SkriptAnbieten(skript.toStdString());
+            });
         ergebnis = app.exec();
         programm.SetInfoForm(nullptr);
         programm.DemokratForm = nullptr;

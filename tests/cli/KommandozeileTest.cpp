@@ -62,6 +62,14 @@ TEST_F(KommandozeileTest, HilfeUndFalscheAufrufe) {
     EXPECT_EQ(hilfe.Code, CliErfolg);
     EXPECT_THAT(hilfe.Aus, HasSubstr("gemeinhort-cli [--dir VERZEICHNIS]"));
     EXPECT_THAT(hilfe.Aus, HasSubstr("--heute TT.MM.JJJJ"));
+    // The version needs no command and no working directory, before or after a command.
+    for (const auto& aufruf : std::vector<std::vector<std::string>>{
+             {"--version"}, {"status", "--version"}, {"--dir", "/nirgends", "--version"}}) {
+        Ergebnis version = Cli(aufruf);
+        EXPECT_EQ(version.Code, CliErfolg);
+        EXPECT_THAT(version.Aus, ::testing::StartsWith("gemeinhort-cli "));
+        EXPECT_THAT(version.Fehler, IsEmpty());
+    }
 
     for (const std::vector<std::string>& falsch :
          std::vector<std::vector<std::string>>{{},

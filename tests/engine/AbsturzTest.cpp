@@ -70,6 +70,13 @@ void JuliMitRechnungen(TGemeinhort& g, FesteUhr& uhr) {
     g.Rechnung("Berta", "200607", Euro(30), uhr.Heute(), m);
 }
 
+// As JuliMitRechnungen, and Carla pays a year ahead.
+void JuliMitGuthaben(TGemeinhort& g, FesteUhr& uhr) {
+    JuliMitRechnungen(g, uhr);
+    std::string m;
+    g.Zahlungseingang("Carla", Euro(12 * 180), uhr.Heute(), m);
+}
+
 const Fall Faelle[] = {
     {"PaktAnlegen", [](TGemeinhort&, FesteUhr&) {},
      [](TGemeinhort& g, FesteUhr& uhr, std::string&) { Pakt(g, uhr); }},
@@ -110,6 +117,31 @@ const Fall Faelle[] = {
      }},
     {"Austritt", JuliMitRechnungen,
      [](TGemeinhort& g, FesteUhr&, std::string&) { g.Austritt("Anna"); }},
+    {"Zahlungseingang", JuliMitRechnungen,
+     [](TGemeinhort& g, FesteUhr& uhr, std::string& m) {
+         g.Zahlungseingang("Carla", Euro(500), uhr.Heute(), m);
+     }},
+    {"Korrektur", JuliMitRechnungen,
+     [](TGemeinhort& g, FesteUhr&, std::string& m) {
+         g.Korrektur("Anna", {TGemeinhort::Korrekturart::Einzahlung, "", 0}, Euro(400), m);
+     }},
+    {"Storno", JuliMitRechnungen,
+     [](TGemeinhort& g, FesteUhr&, std::string& m) {
+         g.Storno("Berta", {TGemeinhort::Korrekturart::Rechnung, "", 0}, m);
+     }},
+    {"AbschlussMitGuthaben", JuliMitGuthaben,
+     [](TGemeinhort& g, FesteUhr& uhr, std::string&) {
+         (void)g.Monatsabschluss("200607", true, uhr.Heute());
+     }},
+    {"VerwerfenMitGuthaben",
+     [](TGemeinhort& g, FesteUhr& uhr) {
+         JuliMitGuthaben(g, uhr);
+         std::string m;
+         g.Korrektur("Anna", {TGemeinhort::Korrekturart::Einzahlung, "", 0}, Euro(400), m);
+     },
+     [](TGemeinhort& g, FesteUhr&, std::string&) { (void)g.MonatVerwerfen("200607"); }},
+    {"AustrittMitGuthaben", JuliMitGuthaben,
+     [](TGemeinhort& g, FesteUhr&, std::string&) { g.Austritt("Carla"); }},
     {"AdresseSpeichern", JuliMitRechnungen,
      [](TGemeinhort& g, FesteUhr&, std::string&) {
          ASSERT_TRUE(g.TeilhaberOeffnen("Anna"));
@@ -295,15 +327,16 @@ TEST_P(AbsturzTest, VolleFestplatteBeiJedemSchreibenLaesstAllesWieVorher) {
 INSTANTIATE_TEST_SUITE_P(JedeOperation, AbsturzTest, ::testing::ValuesIn(Faelle),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    JedeOperation, StromverlustTest,
-    ::testing::Combine(::testing::ValuesIn(Faelle),
-                       ::testing::Values(Verlust::Ungesichertes, Verlust::NurInhalte)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).Name) +
-               (std::get<1>(info.param) == Verlust::Ungesichertes ? "_Ungesichertes"
-                                                                  : "_NurInhalte");
-    });
+INSTANTIATE_TEST_SUITE_P(JedeOperation, StromverlustTest,
+                         ::testing::Combine(::testing::ValuesIn(Faelle),
+                                            ::testing::Values(Verlust::Ungesichertes,
+                                                              Verlust::NurInhalte)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) +
+                                    (std::get<1>(info.param) == Verlust::Ungesichertes
+                                         ? "_Ungesichertes"
+                                         : "_NurInhalte");
+                         });
 
 }  // namespace
 }  // namespace gem::test

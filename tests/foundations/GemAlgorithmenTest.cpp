@@ -222,5 +222,24 @@ TEST(GemAlgorithmen, Kaeuferbetrag) {
     EXPECT_EQ(Kaeuferbetrag(2, E(100), 1.5), E(100));
 }
 
+TEST(GemAlgorithmen, EinzahlungTeilen) {
+    struct Fall {
+        long double Betrag, Bezahlt, Offen, Beitrag, Nachzahlung, Guthaben;
+    };
+    // Contribution 180.
+    const Fall faelle[] = {
+        {180, 0, 0, 180, 0, 0},     {100, 0, 80, 100, 0, 0},  {260, 0, 80, 180, 80, 0},
+        {360, 0, 80, 180, 80, 100}, {80, 180, 80, 0, 80, 0},  {720, 0, 0, 180, 0, 540},
+        {50, 180, 0, 0, 0, 50},     {100, 150, 0, 30, 0, 70}, {0, 0, 80, 0, 0, 0},
+        {100, 200, 0, 0, 0, 100},   {100, 0, -20, 100, 0, 0},
+    };
+    for (const Fall& f : faelle) {
+        const Einzahlungsteile t = EinzahlungTeilen(E(f.Betrag), E(180), E(f.Bezahlt), E(f.Offen));
+        EXPECT_EQ(t.Beitrag, E(f.Beitrag)) << f.Betrag << " " << f.Bezahlt << " " << f.Offen;
+        EXPECT_EQ(t.Nachzahlung, E(f.Nachzahlung)) << f.Betrag << " " << f.Bezahlt;
+        EXPECT_EQ(t.Guthaben, E(f.Guthaben)) << f.Betrag << " " << f.Bezahlt;
+    }
+}
+
 }  // namespace
 }  // namespace gem

@@ -90,6 +90,14 @@ bool Existiert(FensterUmgebung& u, const std::string& name) {
     return u.Fs.Existiert(name);
 }
 
+// A script that founds a pact and closes its first month; its full path.
+std::string KleinesSkript(FensterUmgebung& u) {
+    TextdateiSchreiben(u.Fs, "klein.aut",
+                       {"NeuPakt,test.01,01.06.2006,180,0.5,2,0.207,0.65,3000,-300",
+                        "Datum,15.06.2006", "Einzahlg,Mueller_Hans,180", "Monatsab,200606"});
+    return u.Verz / "klein.aut";
+}
+
 std::vector<std::string> Zeilen(FensterUmgebung& u, const std::string& name) {
     return TextdateiLesen(u.Fs, name).value_or(std::vector<std::string>{});
 }
@@ -780,10 +788,7 @@ class GemBuchungFormTest : public QObject {
     void autobuchungUeberDateidialog() {
         FensterUmgebung u;
         Hauptfenster f(u);
-        const std::string skript = u.Verz / "klein.aut";
-        TextdateiSchreiben(u.Fs, "klein.aut",
-                           {"NeuPakt,test.01,01.06.2006,180,0.5,2,0.207,0.65,3000,-300",
-                            "Datum,15.06.2006", "Einzahlg,Mueller_Hans,180", "Monatsab,200606"});
+        const std::string skript = KleinesSkript(u);
         // Cancelled first: nothing but a refresh.
         QTest::mouseClick(f->BtnAuto, Qt::LeftButton);
         QCOMPARE(u.Dlg.Filter, std::vector<std::string>{"auto|*.aut"});
@@ -796,6 +801,22 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(f.Info->Anzahl(), 1);
         QVERIFY(!f.Info->isVisible());
         QVERIFY(!f->BtnNeu->isEnabled());
+    }
+
+    // A script opened from the desktop books nothing until the user says yes.
+    void skriptVomDesktopNurNachFrage() {
+        FensterUmgebung u;
+        Hauptfenster f(u);
+        const std::string skript = KleinesSkript(u);
+        u.Dlg.Antworten = {false, true};
+        f->SkriptAnbieten(skript);
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(1));
+        QVERIFY(u.Dlg.Fragen[0].Text.find(skript) != std::string::npos);
+        QVERIFY(!Existiert(u, "A_Gemeinhort.gem"));
+
+        f->SkriptAnbieten(skript);
+        QVERIFY(u.Dlg.Fehlermeldungen.empty());
+        QCOMPARE(f->EdBuchMonat->text(), QString("200607"));
     }
 
     // The replay held the event loop for its whole run, so its progress window was never
