@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev libarchive-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libgl-dev
   fonts-dejavu-core xdg-utils qt6-translations-l10n
   dpkg-dev file lintian

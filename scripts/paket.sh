@@ -42,7 +42,7 @@ for programm in gemeinhort gemeinhort-cli Kurvenbild; do
   [ "$("$bin/$programm" --version)" = "$programm $version" ] ||
     fehler "$programm --version zeigt nicht $version."
 done
-"$bin/gemeinhort-cli" --help | grep -qF "Beispielskripte: $daten/examples/" ||
+"$bin/gemeinhort-cli" --help | grep -F "Beispielskripte: $daten/examples/" ||
   fehler "gemeinhort-cli findet die Beispiele nicht unter $daten/examples/."
 
 # The short example without its last line: StoreSim would start the chart window.
@@ -56,7 +56,7 @@ grep -av '^StoreSim' "$daten/examples/Kurzbeispiel.aut" > "$arbeit/Kurz.aut"
 
 # The window: it names the help it opens, and it starts on the pact and keeps running
 # (timeout's 124) instead of failing at once.
-"$bin/gemeinhort" --help | grep -qxF "Hilfe: $daten/GemeinhortDoku.html" ||
+"$bin/gemeinhort" --help | grep -xF "Hilfe: $daten/GemeinhortDoku.html" ||
   fehler "das Fenster findet seine Hilfe nicht unter $daten/."
 status=0
 QT_QPA_PLATFORM=offscreen timeout 5 "$bin/gemeinhort" "$arbeit" >/dev/null 2>&1 || status=$?

@@ -91,19 +91,88 @@ int Einzahlen(Kontext& k) {
     if (!b->TeilhaberExistiert(name) && !k.Hat("--neu"))
         throw Abgelehnt("Buchung war nicht möglich: Einen Teilhaber „" + name +
                         "“ gibt es nicht. Mit --neu wird er aufgenommen.");
-    const Geld wert = betrag.value_or(b->GetBeitrag());
+    // Without an amount: what the month's contribution still lacks; a back payment or a
+    // payment ahead is an amount the partner really paid, so it is typed.
+    const Geld wert = betrag.value_or(b->EinzahlungAufteilen(name, GroessterBetrag).Beitrag);
     const std::string monat = b->GetBuchungsmonat();
     b.Oeffnen();
-    const auto vorher = b->GetEingangsbuchungen();
+    if (wert == 0 && !betrag)
+        throw Abgelehnt(
+            "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur "
+            "benutzen (gemeinhort-cli korrektur), oder den gezahlten Betrag angeben.");
     std::string meldung;
-    b->Einzahlung(name, monat, wert, k.Zeit.Heute(), meldung);
-    const bool gebucht = b->GetEingangsbuchungen() != vorher;
+    const TGemeinhort::Aufteilung a = b->Zahlungseingang(name, wert, k.Zeit.Heute(), meldung);
     b.Schliessen();
     if (!meldung.empty()) throw Abgelehnt(meldung);
-    // The engine says nothing of a refused name or a failed booking; its journal does.
-    if (!gebucht) throw Abgelehnt("Buchung war nicht möglich (Grund im Journal des Monats).");
-    k.Aus << "Einzahlung gebucht: " << name << ", " << Euro(wert) << " im Monat " << monat << ".\n";
+    k.Aus << "Einzahlung gebucht: " << name << ", " << Euro(wert) << " im Monat " << monat;
+    if (a.Nachzahlung > 0 || a.Guthaben > 0) k.Aus << ": " << TGemeinhort::AufteilungText(a);
+    k.Aus << ".\n";
     return CliErfolg;
+}
+
+namespace {
+
+TGemeinhort::Korrekturart ArtLesen(const std::string& text) {
+    const std::string art = AnsiGross(text);
+    if (art == "EINZAHLUNG" || art == "EINZAHLG") return TGemeinhort::Korrekturart::Einzahlung;
+    if (art == "RECHNUNG") return TGemeinhort::Korrekturart::Rechnung;
+    throw AufrufFehler("„" + text + "“ ist keine Buchungsart: einzahlung oder rechnung.");
+}
+
+// TAG: the booking day (TT.MM.JJJJ) or, where a day holds several, the booking's number.
+void TagLesen(const std::string& text, TGemeinhort::Buchungswahl& wahl) {
+    if (!text.empty() && text.size() <= 6 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        wahl.Nummer = std::stoull(text);
+        return;
+    }
+    const auto tag = LiesDatum(text);
+    if (!tag) throw AufrufFehler("„" + text + "“ ist kein Tag (TT.MM.JJJJ) und keine Nummer.");
+    wahl.Tag = DatumText(*tag);
+}
+
+int Aendern(Kontext& k, bool korrektur) {
+    const std::vector<std::string>& a = k.Argumente;
+    const std::string& name = a.at(0);
+    TGemeinhort::Buchungswahl wahl;
+    wahl.Art = ArtLesen(a.at(1));
+    std::optional<Geld> neu;
+    std::size_t tagIndex = 2;
+    if (korrektur) {
+        if (a.size() < 3) throw AufrufFehler("Der neue Betrag fehlt.");
+        neu = BetragLesen(a.back());
+        if (a.size() > 4) throw AufrufFehler("Zu viele Angaben.");
+    }
+    if (a.size() > tagIndex + (korrektur ? 1 : 0)) TagLesen(a[tagIndex], wahl);
+    Buchhaltung b(k);
+    KasseVerlangen(b);
+    if (!b->TeilhaberExistiert(name)) throw Abgelehnt("Dieser Teilhaber existiert nicht.");
+    const std::string monat = b->GetBuchungsmonat();
+    b.Oeffnen();
+    std::string meldung;
+    if (neu)
+        b->Korrektur(name, wahl, *neu, meldung);
+    else
+        b->Storno(name, wahl, meldung);
+    b.Schliessen();
+    if (!meldung.empty()) throw Abgelehnt(meldung);
+    const char* art = wahl.Art == TGemeinhort::Korrekturart::Einzahlung ? "Einzahlung" : "Rechnung";
+    if (neu)
+        k.Aus << art << " von " << name << " im Monat " << monat << " korrigiert auf " << Euro(*neu)
+              << ".\n";
+    else
+        k.Aus << art << " von " << name << " im Monat " << monat << " storniert.\n";
+    return CliErfolg;
+}
+
+}  // namespace
+
+int Korrigieren(Kontext& k) {
+    return Aendern(k, true);
+}
+
+int Stornieren(Kontext& k) {
+    return Aendern(k, false);
 }
 
 int RechnungBuchen(Kontext& k) {

@@ -1,5 +1,6 @@
 // The views of the command line: each asks the engine's read-only overview and lays the
 // answer out as header values and tables (Tabelle.h writes them in the chosen form).
+#include <algorithm>
 #include <string>
 
 #include "cli/Kommandozeile_internal.h"
@@ -51,6 +52,18 @@ int TeilhaberAnsicht(Kontext& k) {
                             s.KapitalanteilMonat.empty() ? Wert() : Betrag(s.Kapitalanteil),
                             s.KapitalanteilMonat.empty() ? Wert() : Wert(s.KapitalanteilMonat)});
     }
+    // Credits appear once a partner holds one; a pact without keeps its table.
+    if (std::any_of(alle.begin(), alle.end(),
+                    [](const TeilhaberStand& s) { return s.Guthaben != 0; })) {
+        constexpr std::size_t nachOffen = 5;
+        t.Spalten.insert(t.Spalten.begin() + nachOffen, {"Guthaben", "guthaben"});
+        std::size_t zeile = 0;
+        for (const TeilhaberStand& s : alle) {
+            if (nurOffene && !s.NichtEingezahlt()) continue;
+            auto& z = t.Zeilen[zeile++];
+            z.insert(z.begin() + nachOffen, Betrag(s.Guthaben));
+        }
+    }
     a.Kopf = {{"Buchungsmonat", "buchungsmonat", u.Buchungsmonat()},
               {"Teilhaber", "anzahl", Wert::Zahl(static_cast<std::int64_t>(alle.size()))},
               {"Noch nicht eingezahlt", "nicht_eingezahlt", Wert::Zahl(offen)}};
@@ -71,6 +84,9 @@ int MonatAnsicht(Kontext& k) {
               {"Rechnungen", "rechnungen", Betrag(m.Rechnungen)},
               {"Auszahlungen", "auszahlungen", Betrag(m.Auszahlungen)},
               {"Eigenanteile", "eigenanteile", Betrag(m.Eigenanteile)}};
+    if (m.Guthaben != 0)
+        a.Kopf.push_back(
+            {"Guthaben der Teilhaber (nicht im Bestand)", "guthaben", Betrag(m.Guthaben)});
     Tabelle t{"Buchungen",
               "buchungen",
               {{"Tag", "tag"},
@@ -99,10 +115,15 @@ int KontoauszugAnsicht(Kontext& k) {
               {"Summe Eigenanteile", "summe_eigenanteile", Betrag(konto->SummeEigenanteile)},
               {"Summe Auszahlungen", "summe_auszahlungen", Betrag(konto->SummeAuszahlungen)},
               {"Offen", "offen", Betrag(konto->Offen)}};
+    const bool mitGuthaben =
+        konto->Guthaben != 0 || std::any_of(konto->Monate.begin(), konto->Monate.end(),
+                                            [](const KontoMonat& m) { return m.Guthaben != 0; });
+    if (mitGuthaben) a.Kopf.push_back({"Guthaben", "guthaben", Betrag(konto->Guthaben)});
     if (!konto->AusgetretenImMonat.empty()) {
-        a.Kopf.push_back({"Ausgetreten im Monat", "ausgetreten_im_monat", konto->AusgetretenImMonat});
-        a.Kopf.push_back({"Austrittsauszahlung", "austrittsauszahlung",
-                          Betrag(konto->AustrittsAuszahlung)});
+        a.Kopf.push_back(
+            {"Ausgetreten im Monat", "ausgetreten_im_monat", konto->AusgetretenImMonat});
+        a.Kopf.push_back(
+            {"Austrittsauszahlung", "austrittsauszahlung", Betrag(konto->AustrittsAuszahlung)});
     }
     Tabelle monate{"Monate",
                    "monate",
@@ -121,6 +142,14 @@ int KontoauszugAnsicht(Kontext& k) {
         monate.Zeilen.push_back({m.Monat, Betrag(m.Einzahlungen), Betrag(m.Rechnungen),
                                  Betrag(m.Eigenanteile), Betrag(m.Auszahlungen),
                                  m.Kapitalanteil ? Betrag(*m.Kapitalanteil) : Wert(), aenderungen});
+    }
+    if (mitGuthaben) {
+        constexpr std::size_t nachEinzahlungen = 2;
+        monate.Spalten.insert(monate.Spalten.begin() + nachEinzahlungen,
+                              {"Guthaben (+ erhalten, − verbraucht)", "guthaben"});
+        for (std::size_t i = 0; i < konto->Monate.size(); ++i)
+            monate.Zeilen[i].insert(monate.Zeilen[i].begin() + nachEinzahlungen,
+                                    Betrag(konto->Monate[i].Guthaben));
     }
     Tabelle adresse{"Anschrift", "anschrift", {{"Feld", "feld"}, {"Wert", "wert"}}, {}};
     for (const auto& [feld, wert] : konto->Adresse) adresse.Zeilen.push_back({feld, wert});
@@ -145,10 +174,14 @@ int VorschauAnsicht(Kontext& k) {
         {"Honorare gesamt", "honorare", Betrag(v.Honorare())},
         {"Kassenbestand vorher", "bestand_vorher", Betrag(v.BestandVorher)},
         {"Kassenbestand danach", "bestand_nachher", Betrag(v.BestandNachher)},
-        {"Sozialanteil intern vorher", "int_sozialanteil_vorher", Wert::Bruch(v.IntSozialanteilVorher)},
-        {"Sozialanteil intern danach", "int_sozialanteil_nachher", Wert::Bruch(v.IntSozialanteilNachher)},
-        {"Sozialanteil extern vorher", "ext_sozialanteil_vorher", Wert::Bruch(v.ExtSozialanteilVorher)},
-        {"Sozialanteil extern danach", "ext_sozialanteil_nachher", Wert::Bruch(v.ExtSozialanteilNachher)},
+        {"Sozialanteil intern vorher", "int_sozialanteil_vorher",
+         Wert::Bruch(v.IntSozialanteilVorher)},
+        {"Sozialanteil intern danach", "int_sozialanteil_nachher",
+         Wert::Bruch(v.IntSozialanteilNachher)},
+        {"Sozialanteil extern vorher", "ext_sozialanteil_vorher",
+         Wert::Bruch(v.ExtSozialanteilVorher)},
+        {"Sozialanteil extern danach", "ext_sozialanteil_nachher",
+         Wert::Bruch(v.ExtSozialanteilNachher)},
     };
     Tabelle offene{"Nicht voll eingezahlt",
                    "offene",
@@ -158,7 +191,8 @@ int VorschauAnsicht(Kontext& k) {
                     {"Offene Summe danach", "offen_nachher"}},
                    {}};
     for (const VorschauOffen& o : v.Offene)
-        offene.Zeilen.push_back({o.Name, Betrag(o.Eingezahlt), Betrag(o.Fehlt), Betrag(o.OffenNachher)});
+        offene.Zeilen.push_back(
+            {o.Name, Betrag(o.Eingezahlt), Betrag(o.Fehlt), Betrag(o.OffenNachher)});
     Tabelle aus{"Auszahlungen",
                 "auszahlungen",
                 {{"Teilhaber", "name"},
@@ -167,9 +201,12 @@ int VorschauAnsicht(Kontext& k) {
                  {"Eigenanteil", "eigenanteil"}},
                 {}};
     for (const VorschauAuszahlung& z : v.Auszahlungen)
-        aus.Zeilen.push_back({z.Name, Betrag(z.Betrag), Betrag(z.Sozialanteil), Betrag(z.Eigenanteil)});
-    Tabelle kapital{"Kapitalanteile", "kapitalanteile",
-                    {{"Teilhaber", "name"}, {"Kapitalanteil", "kapitalanteil"}}, {}};
+        aus.Zeilen.push_back(
+            {z.Name, Betrag(z.Betrag), Betrag(z.Sozialanteil), Betrag(z.Eigenanteil)});
+    Tabelle kapital{"Kapitalanteile",
+                    "kapitalanteile",
+                    {{"Teilhaber", "name"}, {"Kapitalanteil", "kapitalanteil"}},
+                    {}};
     for (const VorschauKapital& c : v.Kapitalanteile)
         kapital.Zeilen.push_back({c.Name, Betrag(c.Kapitalanteil)});
     a.Tabellen.push_back(std::move(offene));

@@ -13,6 +13,7 @@
 #include "cli/Kommandozeile_internal.h"
 #include "engine/Buchpruefung.h"
 #include "engine/Gemeinhort.h"
+#include "engine/Sicherung.h"
 #include "platform/Dateisystem.h"
 #include "platform/Festkomma.h"
 #include "platform/Programmdaten.h"
@@ -132,6 +133,8 @@ int Status(Kontext& k) {
     return CliErfolg;
 }
 
+}  // namespace
+
 // Reads only; one line per finding, exit 1 when there is any.
 int Pruefen(Kontext& k) {
     const std::vector<std::string> befunde = BuecherPruefen(k.Fs);
@@ -143,6 +146,8 @@ int Pruefen(Kontext& k) {
     k.Aus << befunde.size() << (befunde.size() == 1 ? " Befund.\n" : " Befunde.\n");
     return CliFehler;
 }
+
+namespace {
 
 // Held by every command that writes, for its whole run: the one way a command of this
 // program gets to write a working directory. The lock comes first, so no second writer (the
@@ -252,6 +257,27 @@ Aufruf AufrufLesen(const std::vector<std::string>& argumente, const Befehl*& bef
 
 }  // namespace
 
+namespace {
+
+// Automatic backups of a command: where they went on standard output, a failure as a
+// warning on standard error (the command itself has succeeded).
+class CliSicherungsMelder : public SicherungsMelder {
+  public:
+    explicit CliSicherungsMelder(Kontext& k) : FK(k) {}
+    void Gesichert(const std::string& archiv) override {
+        FK.Aus << "Sicherung: " << archiv << "\n";
+    }
+    void Fehlgeschlagen(const std::string& meldung) override {
+        FK.Aus << std::flush;
+        FK.Fehler << "Warnung: " << meldung << "\n";
+    }
+
+  private:
+    Kontext& FK;
+};
+
+}  // namespace
+
 bool CliStarter::DokumentOeffnen(const std::string& ziel, const std::string&) {
     Dokumente.push_back(ziel);
     return true;
@@ -259,6 +285,11 @@ bool CliStarter::DokumentOeffnen(const std::string& ziel, const std::string&) {
 
 Buchhaltung::Buchhaltung(Kontext& k)
     : Start(k.Fs), Engine(std::make_unique<TGemeinhort>(k.Fs, k.Zeit, Start)) {
+    if (k.AutomatischSichern) {
+        Melder = std::make_unique<CliSicherungsMelder>(k);
+        Sicherung = std::make_unique<TSicherung>(k.Fs, k.Zeit, Melder.get());
+        Engine->SetSicherung(Sicherung.get());
+    }
     if (Engine->PaktExistiert()) Engine->MonatAnsehen();
 }
 
@@ -284,7 +315,7 @@ std::optional<Geld> LiesBetrag(const std::string& text) {
 }  // namespace cli
 
 int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
-                  std::ostream& fehler, bool terminal) {
+                  std::ostream& fehler, bool terminal, bool automatischSichern) {
     using namespace cli;
     const Befehl* befehl = nullptr;
     Aufruf a;
@@ -319,6 +350,8 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
             verzeichnis = verzeichnis.parent_path();
         if (ec) throw DateiFehler("Das Arbeitsverzeichnis „" + a.Verzeichnis + "“ ist ungültig.");
         const bool replay = std::string(a.B->Name) == "replay";
+        // A restore brings the books into a folder that a lost disk may have taken along.
+        const bool anlegen = replay || std::string(a.B->Name) == "wiederherstellen";
 
         if (replay) {
             // Nothing is created for a script that cannot be read.
@@ -328,7 +361,7 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
                 throw DateiFehler("Das Autobuchungsskript „" + skript +
                                   "“ existiert nicht oder kann nicht gelesen werden.");
         }
-        if (replay && !stdfs::is_directory(verzeichnis)) {
+        if (anlegen && !stdfs::is_directory(verzeichnis)) {
             stdfs::create_directories(verzeichnis, ec);
             if (ec)
                 throw DateiFehler("Das Arbeitsverzeichnis „" + verzeichnis.string() +
@@ -353,6 +386,7 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
         else
             uhr = std::make_unique<SystemUhr>();
         Kontext k{fs, *uhr, aus, fehler, terminal, a.Argumente, a.Schalter};
+        k.AutomatischSichern = automatischSichern;
         return a.B->Ausfuehren(k);
     } catch (const AufrufFehler& e) {
         aus << std::flush;
@@ -412,12 +446,32 @@ const std::vector<Befehl>& Befehle() {
          {"--csv", "--json"}, 0, 0, false, VorschauAnsicht},
         {"einzahlen", "einzahlen NAME [BETRAG] [--neu]",
          "bucht die Einzahlung eines Teilhabers (Standard: der Beitrag)",
-         "Bucht die Einzahlung des Teilhabers NAME in den offenen Monat, ohne BETRAG den\n"
-         "Monatsbeitrag, wie der Knopf „Einzahlen“. Der Name braucht mindestens 4 Zeichen.\n"
-         "BETRAG deutsch geschrieben: 180, 12,50 oder 1.234,50.\n"
+         "Bucht die Einzahlung des Teilhabers NAME in den offenen Monat, ohne BETRAG was am\n"
+         "Monatsbeitrag noch fehlt, wie der Knopf „Einzahlen“. Der Name braucht mindestens\n"
+         "4 Zeichen. BETRAG deutsch geschrieben: 180, 12,50 oder 1.234,50. Ein Betrag über\n"
+         "den Beitrag gleicht erst die offene Summe aus (Nachzahlung); der Rest wird als\n"
+         "Guthaben geführt und bei der Eröffnung der folgenden Monate als ihr Beitrag\n"
+         "gebucht. Die Ausgabe sagt, wie gebucht wurde.\n"
          "  --neu    einen Teilhaber ohne Datei aufnehmen (das Fenster fragt „Diesen\n"
          "           Teilhaber aufnehmen?“); ohne --neu wird er abgelehnt\n",
          {"--neu"}, 1, 2, true, Einzahlen},
+        {"korrektur", "korrektur NAME ART [TAG] NEUER_BETRAG",
+         "korrigiert eine Einzahlung oder Rechnung des offenen Monats",
+         "Korrigiert eine Buchung des Teilhabers NAME im offenen Monat auf NEUER_BETRAG.\n"
+         "ART ist einzahlung oder rechnung. TAG (TT.MM.JJJJ, der Buchungstag) braucht es nur,\n"
+         "wenn der Teilhaber mehrere solche Buchungen im Monat hat; an einem Tag mit\n"
+         "mehreren steht statt des Tages die Nummer der Buchung, die die Meldung nennt.\n"
+         "Danach sind Teilhaberdatei und Kassendatei, als wäre gleich richtig gebucht\n"
+         "worden; das Journal behält die alte Zeile und bekommt eine Zeile „Korrektur,…“.\n"
+         "Abgeschlossene Monate werden nicht korrigiert; eine schon ausgezahlte Rechnung\n"
+         "erst nach „auszahlungen-verwerfen“.\n",
+         {}, 3, 4, true, Korrigieren},
+        {"storno", "storno NAME ART [TAG]",
+         "storniert eine Einzahlung oder Rechnung des offenen Monats",
+         "Storniert eine Buchung des Teilhabers NAME im offenen Monat, als wäre sie nie\n"
+         "gebucht worden (ohne Honorar); ART und TAG wie bei korrektur. Das Journal behält\n"
+         "die alte Zeile und bekommt eine Zeile „Storno,…“.\n",
+         {}, 2, 3, true, Stornieren},
         {"rechnung", "rechnung NAME BETRAG", "bucht eine Rechnung eines Teilhabers",
          "Bucht eine Rechnung des Teilhabers NAME über BETRAG (deutsch geschrieben: 120,50)\n"
          "in den offenen Monat, wie der Knopf „Rechnung buchen“. Im ersten Monat des Pakts\n"
@@ -473,6 +527,12 @@ const std::vector<Befehl>& Befehle() {
         {"lastschrift", "lastschrift [MONAT]",
          "schreibt die SEPA-Lastschriften der offenen Beiträge eines Monats", LastschriftHilfe,
          {}, 0, 1, true, Lastschrift},
+        {"sicherung", "sicherung [ZIEL] [--ordner] [--liste [--csv|--json]]",
+         "sichert die Bücher in ein Archiv oder zeigt die Sicherungen", SicherungHilfe,
+         {"--ordner", "--liste", "--csv", "--json"}, 0, 1, false, SicherungBefehl},
+        {"wiederherstellen", "wiederherstellen ARCHIV [--ersetzen]",
+         "spielt eine Sicherung zurück und prüft die Bücher", WiederherstellenHilfe,
+         {"--ersetzen"}, 1, 1, true, Wiederherstellen},
         {"replay", "replay SKRIPT", "spielt ein Autobuchungsskript ab",
          "Spielt das Autobuchungsskript SKRIPT (Windows-1252, meist *.aut) mit allen\n"
          "Satzarten ab: NeuPakt, Vertrag, Datum, Kaeufer, Einzahlg, Rechnung, Monatsab und\n"

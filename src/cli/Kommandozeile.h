@@ -17,9 +17,12 @@ constexpr int CliFehler = 1;
 constexpr int CliAufruf = 2;
 
 // Runs one command line (without the program name). `terminal` selects progress on one
-// rewritten line instead of one line per closed month.
+// rewritten line instead of one line per closed month. `automatischSichern`: the booking
+// commands back the books up after a close and before a discard or an exit, as the program
+// does; off for callers that embed the command line (tests), so they write nothing beside
+// their folders.
 int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
-                  std::ostream& fehler, bool terminal);
+                  std::ostream& fehler, bool terminal, bool automatischSichern = false);
 
 // The status values in the forms of the main window's status panel, so both show the same:
 // the balance rounded to 8 significant digits in the currency form («1.234.567,90 €»), the

@@ -21,6 +21,11 @@
 #include "platform/Starter.h"
 #include "platform/Uhr.h"
 
+namespace gem {
+class TSicherung;
+class SicherungsMelder;
+}  // namespace gem
+
 namespace gem::cli {
 
 // A wrong command line: the dispatcher prints the message and the command's usage line and
@@ -44,6 +49,8 @@ struct Kontext {
     bool Terminal;
     std::vector<std::string> Argumente;  // positional, after the command name
     std::set<std::string> Schalter;      // the command's options given ("--csv", ...)
+    // The engine of a writing command backs the books up at its turning points.
+    bool AutomatischSichern = false;
 
     bool Hat(const std::string& schalter) const { return Schalter.count(schalter) > 0; }
     Ausgabeform Form() const {
@@ -76,6 +83,8 @@ int KontoauszugAnsicht(Kontext& k);
 int VorschauAnsicht(Kontext& k);
 // The booking actions.
 int Einzahlen(Kontext& k);
+int Korrigieren(Kontext& k);
+int Stornieren(Kontext& k);
 int RechnungBuchen(Kontext& k);
 int Auszahlen(Kontext& k);
 int AuszahlungenVerwerfen(Kontext& k);
@@ -89,6 +98,12 @@ int Bankverbindung(Kontext& k);
 int Lastschrift(Kontext& k);
 extern const char* const BankverbindungHilfe;
 extern const char* const LastschriftHilfe;
+// The backups, and the check of the books they bring back.
+int SicherungBefehl(Kontext& k);
+int Wiederherstellen(Kontext& k);
+int Pruefen(Kontext& k);
+extern const char* const SicherungHilfe;
+extern const char* const WiederherstellenHilfe;
 
 // "FELD=WERT" split at the first "="; the value as a stored field value (one line, no
 // blanks around it). AufrufFehler when there is no "=" or no field name.
@@ -117,6 +132,9 @@ struct Buchhaltung {
     void Schliessen();
 
     CliStarter Start;
+    // Set when the command backs up automatically (Kontext::AutomatischSichern).
+    std::unique_ptr<SicherungsMelder> Melder;
+    std::unique_ptr<TSicherung> Sicherung;
     std::unique_ptr<TGemeinhort> Engine;
     bool Geoeffnet = false;
 };

@@ -8,5 +8,6 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> argumente(argv + 1, argv + argc);
-    return gem::Kommandozeile(argumente, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1);
+    return gem::Kommandozeile(argumente, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1,
+                              true);
 }

@@ -97,6 +97,17 @@ class AutobuchungsFehler : public std::runtime_error {
     std::string FUrsache;
 };
 
+// Makes the automatic backups of the books. The front end hands one to the engine; an
+// engine without one (a test, a preview, a replay's own engine) makes none.
+class Sicherungsdienst {
+  public:
+    virtual ~Sicherungsdienst() = default;
+    // Backs up the books as they are on disk now; `anlass` says why, as a backup lists it
+    // ("nach dem Abschluss 200606"). Never throws: a backup that fails is reported by the
+    // service and never fails the operation that asked for it.
+    virtual void AutomatischSichern(const std::string& anlass) noexcept = 0;
+};
+
 // Splits one script line (raw Windows-1252 bytes, without its line end) into its fields,
 // each returned as UTF-8: leading blanks and control characters are skipped, "..." quotes a
 // field (two quotes inside stand for one), other fields end at a comma or a blank, and a
@@ -317,6 +328,14 @@ class TGemeinhort {
     // True only while a replay runs.
     bool IstAutomatik() const { return FAutomatik; }
 
+    // --- Automatic backups ----------------------------------------------------------------
+    void SetSicherung(Sicherungsdienst* dienst) { FSicherung = dienst; }
+    // Has the service back up the books now, when one is set, no replay runs and no
+    // operation is open (so the files on disk are the whole, committed books). An operation
+    // that changes many bookings at once calls it first, before its own transaction opens;
+    // the close, the discard and the exit call it themselves. Never throws.
+    void AutomatischSichern(const std::string& anlass) noexcept;
+
   private:
     // Lets the tests reach the steps below on their own; defined with the tests.
     friend struct GemeinhortTestzugang;
@@ -419,6 +438,7 @@ class TGemeinhort {
     const Uhr& FUhr;
     Starter& FStarter;
     Fortschritt* FFortschritt = nullptr;
+    Sicherungsdienst* FSicherung = nullptr;
     bool FFreigegeben = false;
 
     std::unique_ptr<TGemeinhortDaten> FDaten;

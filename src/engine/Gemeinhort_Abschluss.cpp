@@ -73,6 +73,8 @@ bool TGemeinhort::Monatsabschluss(const std::string& monat, bool erzwingen,
                 // and the list as they stand now and is part of the close.
                 TextdateiSchreiben(FFs, TransferBatch, {"start " + TransferDatei});
                 v.NachCommit([this] { FStarter.BatchAusfuehren(FFs, TransferBatch); });
+                // The archive of the whole books, taken once the close is on disk.
+                v.NachCommit([this, monat] { AutomatischSichern("nach dem Abschluss " + monat); });
                 {
                     std::unique_ptr<TGemeinhortDaten> daten = std::move(FDaten);
                     daten->Freigeben();

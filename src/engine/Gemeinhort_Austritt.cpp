@@ -37,6 +37,7 @@ void TGemeinhort::Austritt(const std::string& name) {
         throw std::runtime_error("Die Kasse ist nicht offen. Der Austritt von „" + name +
                                  "“ braucht einen offenen Monat, um das Guthaben auszuzahlen.");
 
+    AutomatischSichern("vor dem Austritt von " + TeilhaberAusDatei(datei));
     try {
         Vorgang v(*this);
         {

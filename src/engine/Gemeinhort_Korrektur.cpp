@@ -278,6 +278,8 @@ void TGemeinhort::BuchungAendern(const std::string& name, const Buchungswahl& wa
         return;
     }
 
+    AutomatischSichern(std::string(neu ? "vor der Korrektur der " : "vor dem Storno der ") + art +
+                       " von " + kassenname + " vom " + b.Tag);
     try {
         Vorgang v(*this);
         TeilhaberWache t(*this, datei);

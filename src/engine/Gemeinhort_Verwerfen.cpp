@@ -66,6 +66,7 @@ bool TGemeinhort::MonatVerwerfen(const std::string& monat) {
                                      "zurücknehmen. Es wurde nichts verändert.");
     }
 
+    AutomatischSichern("vor dem Verwerfen des Monats " + monat);
     try {
         Vorgang v(*this);
         BuchungenVerwerfen(monat, BaAlle);

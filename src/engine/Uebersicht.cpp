@@ -12,8 +12,8 @@
 #include "files/Teilhaber.h"
 #include "foundations/GemKonst.h"
 #include "platform/Codec.h"
-#include "platform/TextFormen.h"
 #include "platform/Lesesicht.h"
+#include "platform/TextFormen.h"
 #include "platform/Transaktion.h"
 
 namespace gem {
@@ -80,6 +80,7 @@ TeilhaberStand StandLesen(const TTeilhaber& t, const std::string& datei, const s
     s.Eingezahlt = t.GetEinzahlungMonat(monat);
     s.Fehlt = std::max<Geld>(0, beitrag - s.Eingezahlt);
     s.Offen = t.GetSummeOffen();
+    s.Guthaben = t.GetGuthaben();
     s.Rechnungen = t.GetRechnungMonat(monat);
     s.Auszahlungen = t.GetAuszahlungMonat(monat);
     s.Eigenanteile = t.GetEigenanteilMonat(monat);
@@ -87,8 +88,7 @@ TeilhaberStand StandLesen(const TTeilhaber& t, const std::string& datei, const s
     return s;
 }
 
-std::vector<TeilhaberStand> AlleTeilhaber(Dateisystem& fs, const std::string& monat,
-                                          Geld beitrag) {
+std::vector<TeilhaberStand> AlleTeilhaber(Dateisystem& fs, const std::string& monat, Geld beitrag) {
     std::vector<TeilhaberStand> aus;
     for (const std::string& datei : TeilhaberDateien(fs)) {
         Lesedokument<TTeilhaber> t(fs, datei);
@@ -116,17 +116,16 @@ void TagesBuchungen(const TKasse& k, const std::string& praefix, Buchungsart art
             if (b.Teilhaber.empty()) b.Teilhaber = key;
             b.Betrag = LiesGeld(k, section, key);
             if (art == Buchungsart::Auszahlung)
-                b.Eigenanteil = LiesGeld(k, "TeilhaberEigenanteil " + section.substr(praefix.size()),
-                                         key);
+                b.Eigenanteil =
+                    LiesGeld(k, "TeilhaberEigenanteil " + section.substr(praefix.size()), key);
             aus.push_back(std::move(b));
         }
     }
 }
 
 std::string TagAusTageskey(const std::string& tag) {
-    if (tag.size() != 8 || !std::all_of(tag.begin(), tag.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (tag.size() != 8 ||
+        !std::all_of(tag.begin(), tag.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return tag;
     return tag.substr(6, 2) + "." + tag.substr(4, 2) + "." + tag.substr(0, 4);
 }
@@ -135,9 +134,12 @@ std::string TagAusTageskey(const std::string& tag) {
 
 const char* BuchungsartText(Buchungsart art) {
     switch (art) {
-        case Buchungsart::Einzahlung: return "Einzahlung";
-        case Buchungsart::Rechnung: return "Rechnung";
-        case Buchungsart::Auszahlung: return "Auszahlung";
+        case Buchungsart::Einzahlung:
+            return "Einzahlung";
+        case Buchungsart::Rechnung:
+            return "Rechnung";
+        case Buchungsart::Auszahlung:
+            return "Auszahlung";
     }
     return "";
 }
@@ -187,6 +189,10 @@ MonatsStand TUebersicht::Monat() const {
     m.Rechnungen = k->GetRechnungen();
     m.Auszahlungen = k->GetAuszahlungen();
     m.Eigenanteile = k->GetEigenanteile();
+    for (const std::string& t : TeilhaberDateien(fs)) {
+        Lesedokument<TTeilhaber> teilhaber(fs, t);
+        m.Guthaben += teilhaber->GetGuthaben();
+    }
     TagesBuchungen(k.Dok, "TeilhaberEinzahlungen ", Buchungsart::Einzahlung, m.Buchungen);
     TagesBuchungen(k.Dok, "TeilhaberRechnungen ", Buchungsart::Rechnung, m.Buchungen);
     TagesBuchungen(k.Dok, "TeilhaberAuszahlungen ", Buchungsart::Auszahlung, m.Buchungen);
@@ -222,10 +228,13 @@ std::optional<Kontoauszug> TUebersicht::Konto(const std::string& name) const {
     k.SummeEigenanteile = LiesGeld(t.Dok, "Kopfdaten", "SummeEigen");
     k.SummeAuszahlungen = LiesGeld(t.Dok, "Kopfdaten", "SummeAusz");
     k.Offen = t->GetSummeOffen();
-    for (const std::string& feld : t->GetAdresse()) k.Adresse.emplace_back(feld, t->GetAdressfeld(feld));
+    k.Guthaben = t->GetGuthaben();
+    for (const std::string& feld : t->GetAdresse())
+        k.Adresse.emplace_back(feld, t->GetAdressfeld(feld));
 
     std::map<std::string, KontoMonat> monate;
-    for (const char* section : {"Einzahlungen", "Rechnungen", "Eigenanteile", "Auszahlungen"}) {
+    for (const char* section :
+         {"Einzahlungen", "Rechnungen", "Eigenanteile", "Auszahlungen", "Guthaben"}) {
         std::vector<std::string> keys;
         t->ReadSection(section, keys);
         for (const std::string& key : keys) {
@@ -235,7 +244,8 @@ std::optional<Kontoauszug> TUebersicht::Konto(const std::string& name) const {
     }
     std::vector<std::string> kapital;
     t->ReadSection("Kapitalanteil", kapital);
-    for (const std::string& m : kapital) monate[m].Kapitalanteil = LiesGeld(t.Dok, "Kapitalanteil", m);
+    for (const std::string& m : kapital)
+        monate[m].Kapitalanteil = LiesGeld(t.Dok, "Kapitalanteil", m);
     const std::string altPraefix = "Adresse_alt";
     for (const std::string& section : t->Sections()) {
         if (section.size() <= altPraefix.size() ||
@@ -255,14 +265,14 @@ std::optional<Kontoauszug> TUebersicht::Konto(const std::string& name) const {
         km.Rechnungen = t->GetRechnungMonat(m);
         km.Eigenanteile = t->GetEigenanteilMonat(m);
         km.Auszahlungen = t->GetAuszahlungMonat(m);
+        for (const TTeilhaber::Zahlung& z : t->Zahlungen(m)) km.Guthaben += z.Guthaben;
         k.Monate.push_back(std::move(km));
     }
     return k;
 }
 
 AbschlussVorschau TUebersicht::Vorschau(const DatumZeit& datum) const {
-    if (!PaktExistiert())
-        throw DateiFehler("Im Arbeitsverzeichnis ist kein Pakt angelegt.");
+    if (!PaktExistiert()) throw DateiFehler("Im Arbeitsverzeichnis ist kein Pakt angelegt.");
     Lesesicht lesen(FFs);
     StillerStarter starter;
     TGemeinhort g(lesen, FUhr, starter);
@@ -305,7 +315,8 @@ AbschlussVorschau TUebersicht::Vorschau(const DatumZeit& datum) const {
         if (it == alt.end()) continue;
         const TeilhaberStand& a = *it->second;
         if (a.NichtEingezahlt())
-            v.Offene.push_back({name, a.Eingezahlt, t->GetSummeOffen() - a.Offen, t->GetSummeOffen()});
+            v.Offene.push_back(
+                {name, a.Eingezahlt, t->GetSummeOffen() - a.Offen, t->GetSummeOffen()});
         const Geld betrag = t->GetAuszahlungMonat(v.Monat) - a.Auszahlungen;
         if (betrag != 0) {
             const Geld eigen = t->GetEigenanteilMonat(v.Monat) - a.Eigenanteile;

@@ -29,6 +29,7 @@ struct TeilhaberStand {
     Geld Beitrag = 0;       // contribution in force
     Geld Fehlt = 0;         // contribution minus deposits, not below 0
     Geld Offen = 0;         // contributions owed from earlier months ("SummeOffen")
+    Geld Guthaben = 0;      // paid ahead, booked as the contribution of months to come
     Geld Rechnungen = 0;    // invoices handed in this month
     Geld Auszahlungen = 0;  // paid out this month
     Geld Eigenanteile = 0;  // own shares of this month's payouts
@@ -58,6 +59,8 @@ struct MonatsStand {
     Geld Bestand = 0;
     Geld Einzahlungen = 0, Rechnungen = 0, Auszahlungen = 0, Eigenanteile = 0;
     std::vector<MonatsBuchung> Buchungen;  // by day, then deposits, invoices, payouts
+    // The partners' credits: held for them beside the balance, not part of it.
+    Geld Guthaben = 0;
 };
 
 // One month of a partner's history. Months appear when the partner has any entry, a
@@ -65,6 +68,8 @@ struct MonatsStand {
 struct KontoMonat {
     std::string Monat;
     Geld Einzahlungen = 0, Rechnungen = 0, Eigenanteile = 0, Auszahlungen = 0;
+    // Credit movements of the month: taken in positive, booked or paid back negative.
+    Geld Guthaben = 0;
     std::optional<Geld> Kapitalanteil;
     // "Feld (vorher: alter Wert, geändert am TT.MM.JJJJ)" for each address change.
     std::vector<std::string> Adressaenderungen;
@@ -76,6 +81,7 @@ struct Kontoauszug {
     std::string AusgetretenImMonat;  // empty while the partner is active
     Geld AustrittsAuszahlung = 0;
     Geld SummeEinzahlungen = 0, SummeEigenanteile = 0, SummeAuszahlungen = 0, Offen = 0;
+    Geld Guthaben = 0;
     std::vector<std::pair<std::string, std::string>> Adresse;
     std::vector<KontoMonat> Monate;
 };
@@ -83,8 +89,8 @@ struct Kontoauszug {
 struct VorschauOffen {
     std::string Name;
     Geld Eingezahlt = 0;
-    Geld Fehlt = 0;        // carried into the open sum
-    Geld OffenNachher = 0; // open sum after the close
+    Geld Fehlt = 0;         // carried into the open sum
+    Geld OffenNachher = 0;  // open sum after the close
 };
 
 struct VorschauAuszahlung {

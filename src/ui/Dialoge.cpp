@@ -69,6 +69,11 @@ std::string QtDialoge::DateiSpeichern(const std::string& filter, const std::stri
         .toStdString();
 }
 
+std::string QtDialoge::OrdnerWaehlen(const std::string& titel, const std::string& vorschlag) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), Q(titel), Q(vorschlag))
+        .toStdString();
+}
+
 void QtDialoge::Fehler(const std::string& text) {
     QMessageBox::critical(QApplication::activeWindow(), Titel(), Q(text));
 }

@@ -31,6 +31,12 @@ class Dialoge {
     virtual std::string DateiSpeichern(const std::string& filter, const std::string& vorschlag) = 0;
     // The error display for a failed operation.
     virtual void Fehler(const std::string& text) = 0;
+    // The folder chooser with a caption of its own, opening at `vorschlag`; "" when
+    // cancelled. Dialogs that never choose a folder need not offer one.
+    virtual std::string OrdnerWaehlen(const std::string& titel, const std::string& vorschlag) {
+        (void)titel, (void)vorschlag;
+        return {};
+    }
 
     // Runs `f`; an exception it raises is shown with `Fehler`. True when `f` completed.
     bool Ausfuehren(const std::function<void()>& f);
@@ -49,6 +55,7 @@ class QtDialoge : public Dialoge {
                              const std::string& verzeichnis = {}) override;
     std::string DateiSpeichern(const std::string& filter, const std::string& vorschlag) override;
     void Fehler(const std::string& text) override;
+    std::string OrdnerWaehlen(const std::string& titel, const std::string& vorschlag) override;
 };
 
 // Title of the application, the caption of plain messages.

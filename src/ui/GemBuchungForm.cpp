@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -208,6 +209,30 @@ QWidget* TGemBuchungForm::SeiteTeilhaber() {
     return TabShTeilhaber;
 }
 
+namespace {
+
+// The column of a page that lists the chosen partner's bookings of the month, with the
+// buttons that correct or cancel the one selected.
+QVBoxLayout* Buchungsspalte(QListWidget*& liste, QPushButton*& korrigieren,
+                            QPushButton*& stornieren, const std::string& art,
+                            const QString& titel) {
+    liste = Benannt(new QListWidget, ("Lst" + art + "Buchungen").c_str());
+    korrigieren = Benannt(new QPushButton(QString::fromUtf8("Korrigieren…")),
+                          ("Btn" + art + "Korrigieren").c_str());
+    stornieren = Benannt(new QPushButton(QStringLiteral("Stornieren")),
+                         ("Btn" + art + "Stornieren").c_str());
+    auto* spalte = new QVBoxLayout;
+    spalte->addWidget(Beschriftung(titel));
+    spalte->addWidget(liste, 1);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(korrigieren);
+    knoepfe->addWidget(stornieren);
+    spalte->addLayout(knoepfe);
+    return spalte;
+}
+
+}  // namespace
+
 QWidget* TGemBuchungForm::SeiteEinzahlungen() {
     TabShEinzahlungen = Benannt(new QWidget, "TabShEinzahlungen");
     auto* zeile = new QHBoxLayout(TabShEinzahlungen);
@@ -225,13 +250,23 @@ QWidget* TGemBuchungForm::SeiteEinzahlungen() {
     links->addWidget(EdEinBetrag);
     links->addSpacing(6);
     links->addWidget(BtnEinzahlen);
-    links->addStretch(1);
+    links->addSpacing(10);
+    links->addLayout(Buchungsspalte(LstEinBuchungen, BtnEinKorrigieren, BtnEinStornieren, "Ein",
+                                    QStringLiteral("Einzahlungen des Monats")),
+                     1);
+    links->addSpacing(10);
     links->addWidget(BtnTeilListe);
     links->addWidget(BtnTeilListeOffen);
     zeile->addLayout(links, 1);
     zeile->addStretch(1);
 
     connect(BtnEinzahlen, &QPushButton::clicked, this, &TGemBuchungForm::BtnEinzahlenClick);
+    connect(CBEinTeilhaber, &QComboBox::currentTextChanged, this,
+            &TGemBuchungForm::CBEinTeilhaberChange);
+    connect(BtnEinKorrigieren, &QPushButton::clicked, this,
+            &TGemBuchungForm::BtnEinKorrigierenClick);
+    connect(BtnEinStornieren, &QPushButton::clicked, this,
+            &TGemBuchungForm::BtnEinStornierenClick);
     connect(BtnTeilListe, &QPushButton::clicked, this, &TGemBuchungForm::BtnTeilListeClick);
     connect(BtnTeilListeOffen, &QPushButton::clicked, this,
             &TGemBuchungForm::BtnTeilListeOffenClick);
@@ -262,12 +297,21 @@ QWidget* TGemBuchungForm::SeiteRechnungen() {
     split->addWidget(Beschriftung(QStringLiteral("Eigenanteil")), 1, 0);
     split->addWidget(LabAbsEigen, 1, 1);
     links->addLayout(split);
-    links->addStretch(1);
+    links->addSpacing(10);
+    links->addLayout(Buchungsspalte(LstRechBuchungen, BtnRechKorrigieren, BtnRechStornieren,
+                                    "Rech", QStringLiteral("Rechnungen des Monats")),
+                     1);
     zeile->addLayout(links, 1);
     MemRechnung = Memo("MemRechnung");
     zeile->addWidget(MemRechnung, 2);
 
     connect(BtnRechnung, &QPushButton::clicked, this, &TGemBuchungForm::BtnRechnungClick);
+    connect(CBRechTeilhaber, &QComboBox::currentTextChanged, this,
+            &TGemBuchungForm::CBRechTeilhaberChange);
+    connect(BtnRechKorrigieren, &QPushButton::clicked, this,
+            &TGemBuchungForm::BtnRechKorrigierenClick);
+    connect(BtnRechStornieren, &QPushButton::clicked, this,
+            &TGemBuchungForm::BtnRechStornierenClick);
     connect(EdRechBetrag, &QLineEdit::textChanged, this, &TGemBuchungForm::EdRechBetragChange);
     return TabShRechnungen;
 }
@@ -449,6 +493,8 @@ QWidget* TGemBuchungForm::SeiteSetup() {
     BtnBuecherPruefen =
         Benannt(new QPushButton(QStringLiteral("Bücher prüfen")), "BtnBuecherPruefen");
     spalte->addWidget(BtnBuecherPruefen, 0, Qt::AlignHCenter);
+    spalte->addSpacing(6);
+    spalte->addWidget(SicherungsGruppe());
     spalte->addStretch(1);
     connect(BtnBuecherPruefen, &QPushButton::clicked, this,
             &TGemBuchungForm::BtnBuecherPruefenClick);

@@ -20,6 +20,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
+class QListWidget;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -75,6 +76,10 @@ class TGemBuchungForm : public QWidget {
     QPushButton* BtnEinzahlen = nullptr;
     QPushButton* BtnTeilListe = nullptr;
     QPushButton* BtnTeilListeOffen = nullptr;
+    // The month's deposits of the partner chosen, to correct or cancel.
+    QListWidget* LstEinBuchungen = nullptr;
+    QPushButton* BtnEinKorrigieren = nullptr;
+    QPushButton* BtnEinStornieren = nullptr;
 
     // "Rechnungen"
     QComboBox* CBRechTeilhaber = nullptr;
@@ -83,6 +88,9 @@ class TGemBuchungForm : public QWidget {
     QLabel* LabAbsSoz = nullptr;
     QLabel* LabAbsEigen = nullptr;
     QPlainTextEdit* MemRechnung = nullptr;
+    QListWidget* LstRechBuchungen = nullptr;
+    QPushButton* BtnRechKorrigieren = nullptr;
+    QPushButton* BtnRechStornieren = nullptr;
 
     // "Auszahlungen"
     QLabel* LabSozialanteil = nullptr;
@@ -118,6 +126,11 @@ class TGemBuchungForm : public QWidget {
     QLabel* LabHTTP = nullptr;
     QLabel* LabMail = nullptr;
     QPushButton* BtnBuecherPruefen = nullptr;
+    // Backups: the folder they go to, and the three ways to work with them.
+    QLabel* LabSicherungsordner = nullptr;
+    QPushButton* BtnSicherungJetzt = nullptr;
+    QPushButton* BtnSicherungZurueck = nullptr;
+    QPushButton* BtnSicherungsordner = nullptr;
 
     // Status panel
     QWidget* Panel4 = nullptr;
@@ -162,6 +175,13 @@ class TGemBuchungForm : public QWidget {
     void BtnVertragClick();
     void BtnTeilListeClick();
     void BtnTeilListeOffenClick();
+    // Corrections of the open month
+    void CBEinTeilhaberChange();
+    void CBRechTeilhaberChange();
+    void BtnEinKorrigierenClick();
+    void BtnEinStornierenClick();
+    void BtnRechKorrigierenClick();
+    void BtnRechStornierenClick();
     // Bank files
     void BtnBankverbindungClick();
     void BtnLastschriftenClick();
@@ -182,6 +202,11 @@ class TGemBuchungForm : public QWidget {
     void LabHTTPClick();
     void BtnBuecherPruefenClick();
 
+    // Backups
+    void BtnSicherungJetztClick();
+    void BtnSicherungZurueckClick();
+    void BtnSicherungsordnerClick();
+
   protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void changeEvent(QEvent* ereignis) override;
@@ -200,9 +225,14 @@ class TGemBuchungForm : public QWidget {
     QWidget* SeiteAustritt();
     QWidget* SeiteAuto();
     QWidget* SeiteSetup();
+    QWidget* SicherungsGruppe();
+    void SicherungsordnerZeigen();
     QWidget* Statusleiste();
     void SeiteHinzufuegen(QWidget* seite, const QString& titel);
     void TeilhaberListeZeigen(bool nurOffene);
+    // art: TGemeinhort::Korrekturart as int, so this header needs no engine types.
+    void BuchungslisteFuellen(QListWidget* liste, const QComboBox* box, int art);
+    void BuchungAendernClick(int art, bool korrigieren);
     // Fills the partner boxes from the partner files when the set of partners has changed;
     // what is typed in a box stays.
     void TeilhaberBoxenFuellen();

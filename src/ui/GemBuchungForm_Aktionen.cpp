@@ -80,17 +80,38 @@ void TGemBuchungForm::BtnEinzahlenClick() {
         if (e && Zeichen(name) >= MindestLaengeName &&
             (e->TeilhaberExistiert(S(name)) ||
              Dlg().Frage("Diesen Teilhaber aufnehmen?", "unbekannter Teilhaber"))) {
-            const std::int32_t vorher = e->GetEingangsbuchungen();
-            const Geld beitrag = e->GetBeitrag();
-            e->Einzahlung(S(name), e->GetBuchungsmonat(), beitrag, Heute(), meldung);
-            if (meldung.empty() && e->GetEingangsbuchungen() != vorher)
-                Melden(QString::fromUtf8("Einzahlung %1 von %2 gebucht")
-                           .arg(ui::BetragText(beitrag), name));
+            // The amount as typed; an empty field pays what is due.
+            const QString text = EdEinBetrag->text().trimmed();
+            const Geld betrag =
+                text.isEmpty() ? e->Faellig(S(name)) : LiesGeldFeld(S(text), "Betrag");
+            meldung.clear();
+            if (betrag == 0 && text.isEmpty()) {
+                meldung =
+                    "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur "
+                    "benutzen";
+            } else {
+                const TGemeinhort::Aufteilung a = e->EinzahlungAufteilen(S(name), betrag);
+                const std::string teile = TGemeinhort::AufteilungText(a);
+                if ((a.Nachzahlung > 0 || a.Guthaben > 0) &&
+                    !Dlg().Frage(
+                        teile + ". Einzahlung von " + S(ui::BetragText(betrag)) + " buchen?",
+                        "Einzahlung über den Beitrag"))
+                    return;
+                const TGemeinhort::Aufteilung gebucht =
+                    e->Zahlungseingang(S(name), betrag, Heute(), meldung);
+                if (meldung.empty() && gebucht.Summe() > 0)
+                    Melden(QString::fromUtf8("Einzahlung %1 von %2 gebucht")
+                               .arg(ui::BetragText(betrag), name) +
+                           (gebucht.Nachzahlung > 0 || gebucht.Guthaben > 0
+                                ? ": " + Q(TGemeinhort::AufteilungText(gebucht))
+                                : QString()));
+            }
         }
         if (!meldung.empty()) Dlg().Nachricht(meldung);
     });
     CBEinTeilhaber->setCurrentIndex(-1);
     CBEinTeilhaber->clearEditText();
+    EdEinBetrag->clear();
     CBEinTeilhaber->setFocus();
     Anzeige();
 }
@@ -344,20 +365,21 @@ void TGemBuchungForm::TeilhaberListeZeigen(bool nurOffene) {
 }
 
 void TGemBuchungForm::BtnBuecherPruefenClick() {
-    Dlg().Sicher([&] {
-        const std::vector<std::string> befunde = BuecherPruefen(FP.Fs);
-        if (befunde.empty()) return Dlg().Nachricht("Die Bücher sind in Ordnung.");
-        // A message window holds a screenful; the command line lists them all.
-        constexpr std::size_t Hoechstens = 15;
-        std::string text = "Die Prüfung der Bücher ergab " + std::to_string(befunde.size()) +
-                           (befunde.size() == 1 ? " Befund:\n" : " Befunde:\n");
-        for (std::size_t i = 0; i < befunde.size() && i < Hoechstens; ++i)
-            text += "\n• " + befunde[i];
-        if (befunde.size() > Hoechstens)
-            text += "\n\n… und " + std::to_string(befunde.size() - Hoechstens) +
-                    " weitere (alle zeigt „gemeinhort-cli pruefen“).";
-        Dlg().Nachricht(text);
-    });
+    Dlg().Sicher([&] { Dlg().Nachricht(ui::PruefungsText(BuecherPruefen(FP.Fs))); });
+}
+
+std::string ui::PruefungsText(const std::vector<std::string>& befunde) {
+    if (befunde.empty()) return "Die Bücher sind in Ordnung.";
+    // A message window holds a screenful; the command line lists them all.
+    constexpr std::size_t Hoechstens = 15;
+    std::string text = "Die Prüfung der Bücher ergab " + std::to_string(befunde.size()) +
+                       (befunde.size() == 1 ? " Befund:\n" : " Befunde:\n");
+    for (std::size_t i = 0; i < befunde.size() && i < Hoechstens; ++i)
+        text += "\n• " + befunde[i];
+    if (befunde.size() > Hoechstens)
+        text += "\n\n… und " + std::to_string(befunde.size() - Hoechstens) +
+                " weitere (alle zeigt „gemeinhort-cli pruefen“).";
+    return text;
 }
 
 }  // namespace gem

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundations/Geld.h"
 
@@ -42,5 +43,9 @@ QString BetragText(Geld betrag);
 // platform both name the same file: a text equal to a list entry apart from letter case is
 // taken in the entry's spelling.
 QString Teilhabername(const QComboBox* box);
+
+// The outcome of the check of the books as a message window shows it: "in order", or the
+// findings, a screenful of them at most.
+std::string PruefungsText(const std::vector<std::string>& befunde);
 
 }  // namespace gem::ui

@@ -2,9 +2,24 @@
 
 #include <stdexcept>
 
+#include "engine/Sicherung.h"
 #include "ui/InfoForm.h"
 
 namespace gem {
+
+namespace {
+
+// The window says only when an automatic backup failed; the booking it came with stands.
+class FensterSicherungsMelder : public SicherungsMelder {
+  public:
+    explicit FensterSicherungsMelder(Dialoge& dlg) : FDlg(dlg) {}
+    void Fehlgeschlagen(const std::string& meldung) override { FDlg.Nachricht(meldung); }
+
+  private:
+    Dialoge& FDlg;
+};
+
+}  // namespace
 
 Programm::Programm(Dateisystem& fs, const Uhr& uhr, Starter& starter, Dialoge& dialoge,
                    const std::string& programmOrdner)
@@ -15,7 +30,18 @@ Programm::Programm(Dateisystem& fs, const Uhr& uhr, Starter& starter, Dialoge& d
       Doku(fs, starter, dialoge, programmOrdner) {}
 
 Programm::~Programm() {
-    if (Gemeinhort) Gemeinhort->SetFortschritt(nullptr);
+    if (Gemeinhort) {
+        Gemeinhort->SetFortschritt(nullptr);
+        Gemeinhort->SetSicherung(nullptr);
+    }
+}
+
+void Programm::SicherungEinschalten() {
+    if (!FSicherung) {
+        FMelder = std::make_unique<FensterSicherungsMelder>(Dlg);
+        FSicherung = std::make_unique<TSicherung>(Fs, Zeit, FMelder.get());
+    }
+    if (Gemeinhort) Gemeinhort->SetSicherung(FSicherung.get());
 }
 
 TGemeinhort& Programm::EngineErzeugen() {
@@ -26,6 +52,7 @@ TGemeinhort& Programm::EngineErzeugen() {
     if (!Gemeinhort) {
         Gemeinhort = std::make_unique<TGemeinhort>(Fs, Zeit, BatchStarter);
         Gemeinhort->SetFortschritt(InfoForm);
+        Gemeinhort->SetSicherung(FSicherung.get());
     }
     return *Gemeinhort;
 }

@@ -26,6 +26,8 @@ namespace gem {
 
 class TDemokratForm;
 class TInfoForm;
+class TSicherung;
+class SicherungsMelder;
 
 class Programm {
   public:
@@ -65,6 +67,15 @@ class Programm {
 
     // Today without a time of day, from the program's clock.
     DatumZeit Heute() const { return Zeit.Heute(); }
+
+    // From here on the engine backs the books up after a close and before a discard or an
+    // exit; a backup that fails is shown as a message. The program entry turns this on; a
+    // test that does not leaves nothing beside its folders.
+    void SicherungEinschalten();
+
+  private:
+    std::unique_ptr<SicherungsMelder> FMelder;
+    std::unique_ptr<TSicherung> FSicherung;
 };
 
 }  // namespace gem

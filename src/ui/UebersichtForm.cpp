@@ -135,9 +135,9 @@ QWidget* TUebersichtForm::SeiteTeilhaber() {
     spalte->addLayout(zeile);
 
     FTeilhaberDaten = new QStandardItemModel(this);
-    FTeilhaberDaten->setHorizontalHeaderLabels(
-        {"Teilhaber", "eingezahlt", "Beitrag", "fehlt", "offen (Vormonate)", "Rechnungen",
-         "Auszahlungen", "Eigenanteile", "Kapitalanteil", "vom Monat"});
+    FTeilhaberDaten->setHorizontalHeaderLabels({"Teilhaber", "eingezahlt", "Beitrag", "fehlt",
+                                                "offen (Vormonate)", "Rechnungen", "Auszahlungen",
+                                                "Eigenanteile", "Kapitalanteil", "vom Monat"});
     auto* filter = new TeilhaberFilter(this);
     FTeilhaberFilter = filter;
     filter->setSourceModel(FTeilhaberDaten);
@@ -250,8 +250,8 @@ void TUebersichtForm::BuchungenGeaendert() {
     FP.Dlg.Sicher([this] {
         if (Buchstand(FP.Fs, FP.Zeit) == FVorschauStand) return;
         FVorschauStand.clear();
-        TxtVorschau->setPlainText(
-            QString::fromUtf8("Seit dieser Vorschau wurde gebucht. ") + QString::fromUtf8(VorschauHinweis));
+        TxtVorschau->setPlainText(QString::fromUtf8("Seit dieser Vorschau wurde gebucht. ") +
+                                  QString::fromUtf8(VorschauHinweis));
     });
 }
 
@@ -262,7 +262,9 @@ void TUebersichtForm::TeilhaberLaden() {
     const QString gewaehlt = CBKonto->currentText();
     CBKonto->clear();
     int offen = 0;
+    Geld guthaben = 0;
     for (const TeilhaberStand& s : alle) {
+        guthaben += s.Guthaben;
         QList<QStandardItem*> zeile;
         auto* name = Textfeld(Q(s.Name));
         name->setData(s.NichtEingezahlt(), NichtEingezahltRolle);
@@ -270,9 +272,9 @@ void TUebersichtForm::TeilhaberLaden() {
             ++offen;
             name->setForeground(QColor(0xb0, 0x30, 0x20));
         }
-        zeile << name << Betragsfeld(s.Eingezahlt) << Betragsfeld(s.Beitrag)
-              << Betragsfeld(s.Fehlt) << Betragsfeld(s.Offen) << Betragsfeld(s.Rechnungen)
-              << Betragsfeld(s.Auszahlungen) << Betragsfeld(s.Eigenanteile);
+        zeile << name << Betragsfeld(s.Eingezahlt) << Betragsfeld(s.Beitrag) << Betragsfeld(s.Fehlt)
+              << Betragsfeld(s.Offen) << Betragsfeld(s.Rechnungen) << Betragsfeld(s.Auszahlungen)
+              << Betragsfeld(s.Eigenanteile);
         if (s.KapitalanteilMonat.empty())
             zeile << Textfeld("") << Textfeld("");
         else
@@ -281,10 +283,13 @@ void TUebersichtForm::TeilhaberLaden() {
         CBKonto->addItem(Q(s.Name));
     }
     CBKonto->setCurrentText(gewaehlt);
-    LabTeilhaberSumme->setText(QString::fromUtf8("%1 Teilhaber im Monat %2, %3 noch nicht eingezahlt")
-                                   .arg(alle.size())
-                                   .arg(Q(u.Buchungsmonat()))
-                                   .arg(offen));
+    LabTeilhaberSumme->setText(
+        QString::fromUtf8("%1 Teilhaber im Monat %2, %3 noch nicht eingezahlt")
+            .arg(alle.size())
+            .arg(Q(u.Buchungsmonat()))
+            .arg(offen) +
+        (guthaben != 0 ? QString::fromUtf8(", Guthaben zusammen %1").arg(EuroText(guthaben))
+                       : QString()));
     TabTeilhaber->resizeColumnsToContents();
 }
 
@@ -295,9 +300,13 @@ void TUebersichtForm::MonatLaden() {
             ? QString::fromUtf8("Kein Pakt im Arbeitsverzeichnis.")
             : QString::fromUtf8("<b>Monat %1</b> &nbsp; Bestand Vormonat %2 &nbsp; Kasse %3 &nbsp; "
                                 "Einzahlungen %4 &nbsp; Rechnungen %5 &nbsp; Auszahlungen %6")
-                  .arg(Q(m.Monat), EuroText(m.Vormonat), EuroText(m.Bestand),
-                       EuroText(m.Einzahlungen), EuroText(m.Rechnungen),
-                       EuroText(m.Auszahlungen)));
+                      .arg(Q(m.Monat), EuroText(m.Vormonat), EuroText(m.Bestand),
+                           EuroText(m.Einzahlungen), EuroText(m.Rechnungen),
+                           EuroText(m.Auszahlungen)) +
+                  (m.Guthaben != 0 ? QString::fromUtf8(" &nbsp; Guthaben der Teilhaber %1 "
+                                                       "(nicht im Bestand)")
+                                         .arg(EuroText(m.Guthaben))
+                                   : QString()));
     TabBuchungen->setRowCount(static_cast<int>(m.Buchungen.size()));
     int r = 0;
     for (const MonatsBuchung& b : m.Buchungen) {
@@ -310,8 +319,8 @@ void TUebersichtForm::MonatLaden() {
         TabBuchungen->setItem(r, 1, new QTableWidgetItem(BuchungsartText(b.Art)));
         TabBuchungen->setItem(r, 2, new QTableWidgetItem(Q(b.Teilhaber)));
         TabBuchungen->setItem(r, 3, betrag(b.Betrag));
-        TabBuchungen->setItem(r, 4, b.Art == Buchungsart::Auszahlung ? betrag(b.Eigenanteil)
-                                                                     : new QTableWidgetItem);
+        TabBuchungen->setItem(
+            r, 4, b.Art == Buchungsart::Auszahlung ? betrag(b.Eigenanteil) : new QTableWidgetItem);
         ++r;
     }
     TabBuchungen->resizeColumnsToContents();

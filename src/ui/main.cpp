@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     gem::QtDialoge dialoge;
     gem::FensterStarter starter(fs, dialoge);
     gem::Programm programm(fs, uhr, starter, dialoge, gem::ProgrammOrdnerErmitteln());
+    programm.SicherungEinschalten();
 
     int ergebnis = 0;
     {

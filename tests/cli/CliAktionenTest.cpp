@@ -26,6 +26,7 @@ namespace gem::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 namespace stdfs = std::filesystem;
 
@@ -359,6 +360,48 @@ TEST(LiesBetrag, DeutscheSchreibweisen) {
         {"1000000000000000", std::nullopt},
     };
     for (const auto& [text, geld] : faelle) EXPECT_EQ(cli::LiesBetrag(text), geld) << text;
+}
+
+TEST_F(CliAktionenTest, ZahlungUeberDenBeitragKorrekturUndStorno) {
+    Kopie("k");
+    // Karl owes July; he pays it and three months ahead.
+    Ergebnis e = Cli("k", {"einzahlen", "Weber_Karl", "720"});
+    EXPECT_EQ(e.Code, CliErfolg) << e.Fehler;
+    EXPECT_THAT(e.Aus, HasSubstr("180,00 € Beitrag, 540,00 € werden als Guthaben geführt"));
+    EXPECT_THAT(Cli("k", {"teilhaber"}).Aus, HasSubstr("Guthaben"));
+    EXPECT_THAT(Cli("k", {"kontoauszug", "Weber_Karl"}).Aus, HasSubstr("540,00"));
+
+    // Meant 180: corrected, the credit goes.
+    e = Cli("k", {"korrektur", "Weber_Karl", "einzahlung", "180"});
+    EXPECT_EQ(e.Code, CliErfolg) << e.Fehler;
+    EXPECT_THAT(Cli("k", {"teilhaber"}).Aus, Not(HasSubstr("Guthaben")));
+    e = Cli("k", {"storno", "Schulz_Anna", "Rechnung", "25.07.2006"});
+    EXPECT_THAT(e.Fehler, HasSubstr("keine Rechnung vom 25.07.2006"));
+    e = Cli("k", {"storno", "Schulz_Anna", "Rechnung", "05.07.2006"});
+    EXPECT_EQ(e.Code, CliErfolg) << e.Fehler;
+    EXPECT_EQ(Cli("k", {"pruefen"}).Code, CliErfolg);
+
+    // The journal may take an opening record; the data files stay.
+    const auto daten = [&] {
+        auto d = Dateien("k");
+        for (auto it = d.begin(); it != d.end();)
+            it = PasstZuMuster(it->first, "*.buc") ? d.erase(it) : std::next(it);
+        return d;
+    };
+    const auto vorher = daten();
+    const std::pair<std::vector<std::string>, std::string> abgelehnt[] = {
+        {{"korrektur", "Mueller_Hans", "rechnung", "100"}, "Auszahlungen des Monats verwerfen"},
+        {{"korrektur", "Mueller_Hans", "einzahlung", "05.06.2006", "100"}, "abgeschlossen"},
+        {{"einzahlen", "Mueller_Hans"}, "Bitte die Korrektur benutzen"},
+    };
+    for (const auto& [argumente, text] : abgelehnt) {
+        e = Cli("k", argumente);
+        EXPECT_EQ(e.Code, CliFehler) << ::testing::PrintToString(argumente);
+        EXPECT_THAT(e.Fehler, HasSubstr(text));
+    }
+    EXPECT_EQ(Cli("k", {"korrektur", "Mueller_Hans", "spende", "100"}).Code, CliAufruf);
+    EXPECT_EQ(Cli("k", {"storno", "Mueller_Hans", "einzahlung", "gestern"}).Code, CliAufruf);
+    EXPECT_EQ(daten(), vorher);
 }
 
 }  // namespace

@@ -38,11 +38,18 @@ class TestDialoge : public Dialoge {
         return Naechste(Speicherziele);
     }
     void Fehler(const std::string& text) override { Fehlermeldungen.push_back(text); }
+    std::string OrdnerWaehlen(const std::string& titel, const std::string& vorschlag) override {
+        Ordnertitel.push_back(titel);
+        Vorschlaege.push_back(vorschlag);
+        return Naechste(Ordner);
+    }
 
     std::deque<bool> Antworten;             // answers for Frage, in order
     std::deque<std::string> Dateien;        // answers for DateiOeffnen, in order ("" = cancel)
     std::deque<std::string> Speicherziele;  // answers for DateiSpeichern ("" = cancel)
-    std::vector<std::string> Vorschlaege;   // the paths DateiSpeichern suggested
+    std::deque<std::string> Ordner;         // answers for OrdnerWaehlen ("" = cancel)
+    std::vector<std::string> Ordnertitel;   // the captions OrdnerWaehlen showed
+    std::vector<std::string> Vorschlaege;   // the paths DateiSpeichern and OrdnerWaehlen suggested
     std::vector<std::string> Nachrichten;
     std::vector<Gefragt> Fragen;
     std::vector<std::string> Filter;  // the filters DateiOeffnen was called with

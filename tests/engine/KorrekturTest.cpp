@@ -11,6 +11,7 @@
 #include "engine/Buchpruefung.h"
 #include "engine/Gemeinhort.h"
 #include "engine/MonatsFixture.h"
+#include "engine/Uebersicht.h"
 #include "files/Teilhaber.h"
 
 namespace gem::test {
@@ -119,6 +120,11 @@ TEST_F(KorrekturTest, VorauszahlungBuchtDieFolgendenMonateSelbst) {
     EXPECT_EQ(Kasse("200606", "Kasse", "Summe"), "180");
     EXPECT_EQ(Kasse("200606", "TeilhaberGuthaben 19.06.2006", "Anna_1"), "540");
     EXPECT_THAT(Journal("200606"), Contains("Guthaben,Anna,540"));
+    // The overview shows it beside the balance.
+    const TUebersicht u(Posix, Zeit);
+    EXPECT_EQ(u.Monat().Guthaben, Euro(540));
+    EXPECT_EQ(u.Teilhaber().at(0).Guthaben, Euro(540));
+    EXPECT_EQ(u.Konto("Anna")->Guthaben, Euro(540));
     Sauber();
 
     const char* rest[] = {"360", "180", "0"};

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -431,6 +432,69 @@ class GemBuchungFormTest : public QObject {
                 "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen"});
         QCOMPARE(Text(f->LabEinBuchungen), QString("1"));
         QCOMPARE(f->Statuszeile->currentMessage(), QString());  // nothing booked, nothing confirmed
+    }
+
+    void einzahlungUeberDenBeitragKorrigierenUndStornieren() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster"});
+        Hauptfenster f(u);
+        f.Seite(f->TabShEinzahlungen);
+        // Choosing the partner offers what is due.
+        f->CBEinTeilhaber->setEditText("Anna_Muster");
+        QCOMPARE(f->EdEinBetrag->text(), QString::fromUtf8("180,00 €"));
+        f->EdEinBetrag->setText("720");
+        u.Dlg.Antworten = {true};
+        QTest::mouseClick(f->BtnEinzahlen, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Fragen.size(), std::size_t(1));
+        QCOMPARE(u.Dlg.Fragen[0].Text,
+                 std::string("180,00 € Beitrag, 540,00 € werden als Guthaben geführt. "
+                             "Einzahlung von 720,00 € buchen?"));
+        QVERIFY(u.Dlg.Nachrichten.empty());
+        QCOMPARE(u.Prog.Gemeinhort->GetGuthaben("Anna_Muster"), Geld(5400000));
+
+        // The booking is listed; the amount field holds the new amount.
+        f->CBEinTeilhaber->setEditText("Anna_Muster");
+        QCOMPARE(f->LstEinBuchungen->count(), 1);
+        QCOMPARE(f->EdEinBetrag->text(), QString());  // nothing due any more
+        f->EdEinBetrag->setText("180");
+        u.Dlg.Antworten = {true};
+        QTest::mouseClick(f->BtnEinKorrigieren, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Fragen.back().Text,
+                 std::string("Die Einzahlung von Anna_Muster vom 10.07.2006 über 720,00 € auf "
+                             "180,00 € korrigieren?"));
+        QVERIFY(u.Dlg.Nachrichten.empty());
+        QCOMPARE(u.Prog.Gemeinhort->GetGuthaben("Anna_Muster"), Geld(0));
+        QCOMPARE(Text(f->LabKassenbestand), QString::fromUtf8("359,50 €"));
+
+        // Cancelled after a No, then a Yes.
+        u.Dlg.Antworten = {false};
+        QTest::mouseClick(f->BtnEinStornieren, Qt::LeftButton);
+        QCOMPARE(f->LstEinBuchungen->count(), 1);
+        u.Dlg.Antworten = {true};
+        QTest::mouseClick(f->BtnEinStornieren, Qt::LeftButton);
+        QCOMPARE(u.Dlg.Fragen.back().Text,
+                 std::string("Die Einzahlung von Anna_Muster vom 10.07.2006 über 180,00 € "
+                             "stornieren?"));
+        QCOMPARE(f->LstEinBuchungen->count(), 0);
+        QCOMPARE(Text(f->LabEinBuchungen), QString("0"));
+        QVERIFY(u.Dlg.Nachrichten.empty());
+    }
+
+    void rechnungKorrigieren() {
+        FensterUmgebung u;
+        PaktImZweitenMonat(u, {"Anna_Muster"});
+        Hauptfenster f(u);
+        f.Seite(f->TabShRechnungen);
+        f->CBRechTeilhaber->setEditText("Anna_Muster");
+        f->EdRechBetrag->setText("50");
+        QTest::mouseClick(f->BtnRechnung, Qt::LeftButton);
+        f->CBRechTeilhaber->setEditText("Anna_Muster");
+        QCOMPARE(f->LstRechBuchungen->count(), 1);
+        f->EdRechBetrag->setText("80");
+        u.Dlg.Antworten = {true};
+        QTest::mouseClick(f->BtnRechKorrigieren, Qt::LeftButton);
+        QVERIFY(u.Dlg.Nachrichten.empty());
+        QCOMPARE(u.Prog.Gemeinhort->Monatsbuchungen("Anna_Muster").back().Betrag, Geld(800000));
     }
 
     void einzahlungAbgelehnt_data() {
