@@ -295,7 +295,7 @@ int Adresse(Kontext& k) {
     for (std::size_t i = 1; i < k.Argumente.size(); ++i) felder.push_back(FeldWert(k.Argumente[i]));
     // A wrong IBAN refuses the whole call: no field is stored, nothing journaled.
     for (const auto& [feld, wert] : felder)
-        if (!wert.empty()) (void)TGemeinhort::AdressfeldPruefen(feld, wert);
+        if (!wert.empty()) (void)TGemeinhort::AdressfeldPruefen(feld, wert, k.Zeit.Heute());
     Buchhaltung b(k);
     const auto vorhanden = b->TeilhaberFinden(getippt);
     const std::string name = vorhanden.value_or(getippt);

@@ -20,8 +20,10 @@ const char* const LastschriftHilfe =
     "Teilhaber mit Mandat (Adressfelder Mandatsreferenz, Mandatsdatum, IBAN), dessen\n"
     "Einzahlungen im MONAT (Standard: der offene Buchungsmonat, JJJJMM) unter dem Beitrag\n"
     "liegen: eingezogen wird der Beitrag minus das Eingezahlte. Braucht IBAN und\n"
-    "Gläubiger-ID des Pakts (bankverbindung). Teilhaber mit unvollständigem Mandat werden\n"
-    "auf der Fehlerausgabe genannt.\n";
+    "Gläubiger-ID des Pakts (bankverbindung). Fällig am zweiten TARGET2-Geschäftstag nach\n"
+    "heute. Wer nicht eingezogen werden kann (Mandat oder Konto unvollständig, Konto\n"
+    "außerhalb des EWR ohne BIC oder ohne Stadt und Land), wird mit Betrag und Grund auf\n"
+    "der Fehlerausgabe genannt.\n";
 
 int Bankverbindung(Kontext& k) {
     Buchhaltung b(k);
@@ -46,7 +48,11 @@ int Lastschrift(Kontext& k) {
     const TGemeinhort::Lastschriftlauf lauf = b->Lastschriften(monat);
     b.Schliessen();
     if (lauf.Datei.empty()) {
-        k.Aus << lauf.Hinweis << "\n";
+        // Debtors left out are a warning wherever they are named.
+        if (lauf.Ausgelassen > 0)
+            k.Fehler << "Warnung: " << lauf.Hinweis << "\n";
+        else
+            k.Aus << lauf.Hinweis << "\n";
         return CliErfolg;
     }
     k.Aus << "Lastschriftdatei " << lauf.Datei << " geschrieben: " << lauf.Anzahl

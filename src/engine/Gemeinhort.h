@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/SepaNachricht.h"
 #include "foundations/Geld.h"
 #include "platform/Dateisystem.h"
 #include "platform/DatumZeit.h"
@@ -310,9 +311,11 @@ class TGemeinhort {
     // field or a wrong IBAN, BIC or creditor identifier; nothing changes then.
     void SetBankverbindung(const std::vector<std::pair<std::string, std::string>>& felder);
     // The stored form of an address field's value; throws with a German message for a wrong
-    // IBAN, BIC, mandate reference or mandate date. SetAdressfeld applies it too; a caller
-    // that stores several fields checks them all first, so none is stored when one is wrong.
-    static std::string AdressfeldPruefen(const std::string& feld, const std::string& wert);
+    // IBAN, BIC, mandate reference or mandate date (one after `heute` too). SetAdressfeld
+    // applies it too; a caller that stores several fields checks them all first, so none is
+    // stored when one is wrong.
+    static std::string AdressfeldPruefen(const std::string& feld, const std::string& wert,
+                                         const DatumZeit& heute);
     // What the last close has to say about its SEPA credit transfer file (not written, or
     // payees left out); empty when the file holds every transfer of "Transfers.tra".
     const std::string& GetBankHinweis() const { return FBankHinweis; }
@@ -321,6 +324,7 @@ class TGemeinhort {
         int Anzahl = 0;
         Geld Summe = 0;
         std::string Hinweis;  // partners with a mandate left out, and why
+        int Ausgelassen = 0;  // how many of them
     };
     // Writes "Lastschriften" + monat + ".xml" with one direct debit per partner with a mandate
     // whose deposits of the month fall short of the contribution. Throws with a German
@@ -441,6 +445,7 @@ class TGemeinhort {
         std::string Iban;
         std::string Bic;
         std::string Inhaber;
+        SepaAnschrift Anschrift;
     };
     // Writes the lines of one transfer block and notes the transfer for the SEPA file.
     void TransferBlock(std::vector<std::string>& zeilen, const std::string& bezeichnung,

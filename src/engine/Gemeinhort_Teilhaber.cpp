@@ -149,7 +149,7 @@ bool TGemeinhort::SetAdressfeld(const std::string& feld, const std::string& wert
                                 const std::string& tag) {
     if (!FTeilhaber) return true;
     // A wrong IBAN would only show when the bank refuses the upload.
-    const std::string gespeichert = AdressfeldPruefen(feld, wert);
+    const std::string gespeichert = AdressfeldPruefen(feld, wert, FUhr.Heute());
     // Refuse text the files cannot hold before anything changes, with a message naming the
     // character, rather than after the partner file took it and the journal could not.
     Utf8ZuAnsi(feld + gespeichert + tag);

@@ -50,6 +50,7 @@ void TGemeinhort::TransferBlock(std::vector<std::string>& zeilen, const std::str
         p.Bic = teilhaber->GetAdressfeld("BIC");
         p.Inhaber = teilhaber->GetAdressfeld("Kontoinhaber");
         if (p.Inhaber.empty()) p.Inhaber = teilhaber->GetAdressfeld("Name");
+        p.Anschrift = AnschriftAus(*teilhaber);
     }
     FZahlungen.push_back(std::move(p));
 }

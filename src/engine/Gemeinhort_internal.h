@@ -33,6 +33,10 @@ inline std::string UeberweisungDatei(const std::string& monat) {
     return "Transfers" + monat + ".xml";
 }
 
+// A partner's address fields ("Straße", "No.", "PLZ", "Stadt", "Land") in the form of the
+// SEPA files; the country as its ISO code, empty when "Land" names none.
+SepaAnschrift AnschriftAus(const TTeilhaber& t);
+
 // The partner files of the working directory in the order the listing delivers them.
 std::vector<std::string> TeilhaberDateien(const Dateisystem& fs);
 

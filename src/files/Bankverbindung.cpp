@@ -17,7 +17,8 @@ bool EndetMit(const std::string& feld, const std::string& ende) {
 
 }  // namespace
 
-std::string BankfeldPruefen(const std::string& feld, const std::string& wert) {
+std::string BankfeldPruefen(const std::string& feld, const std::string& wert,
+                            const std::optional<DatumZeit>& heute) {
     if (EndetMit(feld, "IBAN")) return IbanPruefen(wert);
     if (EndetMit(feld, "BIC")) return BicPruefen(wert);
     if (GleichOhneFall(feld, "Gläubiger-ID")) return GlaeubigerIdPruefen(wert);
@@ -27,6 +28,11 @@ std::string BankfeldPruefen(const std::string& feld, const std::string& wert) {
         if (!datum)
             throw BankdatenFehler("Das Mandatsdatum „" + wert +
                                   "“ ist kein gültiges Datum (erwartet wird TT.MM.JJJJ).");
+        // A mandate signed later than today is one the bank would reject as not yet given.
+        if (heute && *datum > heute->NurDatum())
+            throw BankdatenFehler("Das Mandatsdatum „" + wert +
+                                  "“ liegt in der Zukunft: eingetragen wird der Tag, an dem "
+                                  "das Mandat unterschrieben wurde.");
         return DatumText(*datum);
     }
     return wert;

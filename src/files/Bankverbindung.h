@@ -8,6 +8,7 @@
 // before anything changes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ namespace gem {
 
 // The stored form of `wert` for the address or bank field `feld` (names compare without
 // letter case; fields ending in "IBAN" or "BIC", "Gläubiger-ID", "Mandatsreferenz",
-// "Mandatsdatum" are checked, others pass unchanged). Throws BankdatenFehler.
-std::string BankfeldPruefen(const std::string& feld, const std::string& wert);
+// "Mandatsdatum" are checked, others pass unchanged). Given `heute`, a mandate date after
+// it is refused. Throws BankdatenFehler.
+std::string BankfeldPruefen(const std::string& feld, const std::string& wert,
+                            const std::optional<DatumZeit>& heute = std::nullopt);
 
 class TBankverbindung : public TRollMemIniFile {
   public:

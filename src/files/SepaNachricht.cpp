@@ -1,6 +1,7 @@
 #include "files/SepaNachricht.h"
 
 #include <cstdio>
+#include <tuple>
 
 #include "foundations/Cent.h"
 #include "foundations/SepaText.h"
@@ -122,9 +123,24 @@ void Bank(Xml& x, const std::string& element, const std::string& bic) {
     x.Zu();
 }
 
-void Partei(Xml& x, const std::string& element, const std::string& name) {
+void Partei(Xml& x, const std::string& element, const SepaKonto& konto) {
     x.Auf(element);
-    x.Wert("Nm", SepaText(name, NameLaenge));
+    x.Wert("Nm", SepaText(konto.Name, NameLaenge));
+    const SepaAnschrift& a = konto.Anschrift;
+    const std::string ort = SepaText(a.Ort, 35);
+    if (!ort.empty() && !a.Land.empty()) {
+        // The schema's order: street, number, postcode, town, country.
+        x.Auf("PstlAdr");
+        for (const auto& [feld, wert, laenge] : {std::tuple{"StrtNm", &a.Strasse, 70},
+                                                 {"BldgNb", &a.Hausnummer, 16},
+                                                 {"PstCd", &a.Plz, 16}}) {
+            const std::string text = SepaText(*wert, laenge);
+            if (!text.empty()) x.Wert(feld, text);
+        }
+        x.Wert("TwnNm", ort);
+        x.Wert("Ctry", a.Land);
+        x.Zu();
+    }
     x.Zu();
 }
 
@@ -160,7 +176,7 @@ std::string UeberweisungenXml(const SepaKopf& kopf, const SepaKonto& auftraggebe
     x.Auf("ReqdExctnDt");
     x.Wert("Dt", Iso(kopf.Termin, false));
     x.Zu();
-    Partei(x, "Dbtr", auftraggeber.Name);
+    Partei(x, "Dbtr", auftraggeber);
     Konto(x, "DbtrAcct", auftraggeber.Iban);
     Bank(x, "DbtrAgt", auftraggeber.Bic);
     x.Wert("ChrgBr", "SLEV");
@@ -174,7 +190,7 @@ std::string UeberweisungenXml(const SepaKopf& kopf, const SepaKonto& auftraggebe
         x.Zu();
         // The payee's bank is optional in SEPA; given only where the BIC is known.
         if (!p.Empfaenger.Bic.empty()) Bank(x, "CdtrAgt", p.Empfaenger.Bic);
-        Partei(x, "Cdtr", p.Empfaenger.Name);
+        Partei(x, "Cdtr", p.Empfaenger);
         Konto(x, "CdtrAcct", p.Empfaenger.Iban);
         Zweck(x, p.Zweck);
         x.Zu();
@@ -195,7 +211,7 @@ std::string LastschriftenXml(const SepaKopf& kopf, const SepaKonto& glaeubiger,
     x.Wert("SeqTp", "RCUR");
     x.Zu();
     x.Wert("ReqdColltnDt", Iso(kopf.Termin, false));
-    Partei(x, "Cdtr", glaeubiger.Name);
+    Partei(x, "Cdtr", glaeubiger);
     Konto(x, "CdtrAcct", glaeubiger.Iban);
     Bank(x, "CdtrAgt", glaeubiger.Bic);
     x.Wert("ChrgBr", "SLEV");
@@ -224,7 +240,7 @@ std::string LastschriftenXml(const SepaKopf& kopf, const SepaKonto& glaeubiger,
         x.Zu();
         x.Zu();
         Bank(x, "DbtrAgt", p.Zahler.Bic);
-        Partei(x, "Dbtr", p.Zahler.Name);
+        Partei(x, "Dbtr", p.Zahler);
         Konto(x, "DbtrAcct", p.Zahler.Iban);
         Zweck(x, p.Zweck);
         x.Zu();

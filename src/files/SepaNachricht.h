@@ -4,8 +4,9 @@
 //
 // The texts are passed as the program holds them; names, purposes and references are put
 // into the SEPA character set and cut to their field lengths here. Amounts are whole cents,
-// so the control sum is exact. IBANs and BICs must have been checked (Bankdaten.h) and are
-// written as given. A message needs at least one transaction; the caller writes no file
+// so the control sum is exact and each must lie within what the schemas allow (0,01 to
+// 999.999.999,99 €). IBANs and BICs must have been checked (Bankdaten.h) and are written as
+// given. A message needs at least one transaction; the caller writes no file
 // for an empty list.
 #pragma once
 
@@ -17,11 +18,23 @@
 
 namespace gem {
 
+// A postal address in the structured form (street, number, postcode, town, country); the
+// banks take no free address lines any more. Written only with town and country.
+struct SepaAnschrift {
+    std::string Strasse;
+    std::string Hausnummer;
+    std::string Plz;
+    std::string Ort;
+    std::string Land;  // ISO 3166 code
+};
+
 struct SepaKonto {
     std::string Name;
     std::string Iban;
     // Empty when not known: the bank finds it from the IBAN.
     std::string Bic;
+    // Empty unless the holder's address must or may travel with the payment.
+    SepaAnschrift Anschrift = {};
 };
 
 struct SepaUeberweisung {

@@ -1,6 +1,7 @@
 // The bank details a SEPA file needs, checked where they are entered: the IBAN (ISO 13616:
 // country, length for that country, check digits modulo 97), the BIC (ISO 9362), the
-// creditor identifier of direct debits and the mandate reference. Each check takes what a
+// creditor identifier of direct debits and the mandate reference; SEPA countries get their
+// national account format (BBAN) checked too. Each check takes what a
 // user typed (blanks and lower case allowed), answers the stored form or throws
 // BankdatenFehler with a German sentence that names the value and what is wrong with it.
 //
@@ -31,5 +32,13 @@ std::string IbanLand(std::string_view iban);
 std::string BicPruefen(std::string_view eingabe);
 std::string GlaeubigerIdPruefen(std::string_view eingabe);
 std::string MandatsreferenzPruefen(std::string_view eingabe);
+
+// Countries (IBAN country codes) whose accounts SEPA reaches, and those of them in the
+// European Economic Area, where an IBAN alone is enough.
+bool IstSepaLand(std::string_view land);
+bool IstEwrLand(std::string_view land);
+// The ISO 3166 code of what a user wrote as a country: a code ("ch") or a German name
+// ("Schweiz", "Österreich"); empty when it is neither.
+std::string LaenderCode(std::string_view land);
 
 }  // namespace gem

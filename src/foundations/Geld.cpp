@@ -24,7 +24,7 @@ std::string BetragFehler(Geld betrag, const std::string& feld, bool negativErlau
         return feld + " darf nicht negativ sein. Es wurde nichts verändert.";
     if (betrag > GroessterBetrag || betrag < -GroessterBetrag)
         return feld +
-               " ist zu groß: höchstens 1.000.000.000,00 € sind möglich. "
+               " ist zu groß: höchstens 999.999.999,99 € sind möglich. "
                "Es wurde nichts verändert.";
     return {};
 }

@@ -18,9 +18,10 @@ constexpr double FehltWert = -2147483648.0;
 constexpr int FehltInt = -2147483647 - 1;
 constexpr Geld FehltGeld = static_cast<Geld>(-2147483648LL) * GeldProEuro;
 
-// The largest amount one booking or one contract value may carry: 1 000 000 000 Euro,
-// far beyond what a pact handles and far inside what the arithmetic can hold.
-constexpr Geld GroessterBetrag = 1'000'000'000LL * GeldProEuro;
+// The largest amount one booking or one contract value may carry: 999 999 999,99 Euro,
+// far beyond what a pact handles and far inside what the arithmetic can hold. It is the
+// largest amount one SEPA payment may carry, so every invoice can be paid out by the bank.
+constexpr Geld GroessterBetrag = 99'999'999'999LL * (GeldProEuro / 100);
 // The largest stored value (a total, a balance, a capital share) that counts as sane:
 // 1 000 000 000 000 Euro. Thousands of such values still add up without overflow; a value
 // beyond it can only come from a damaged or hand-edited file.

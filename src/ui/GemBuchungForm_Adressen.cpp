@@ -95,7 +95,8 @@ void TGemBuchungForm::BtnSpeichernClick() {
                 if (!wert.empty()) felder.emplace_back(k, wert);
             }
             // A wrong IBAN refuses the whole page: the other lines are not half stored.
-            for (const auto& [k, wert] : felder) (void)TGemeinhort::AdressfeldPruefen(k, wert);
+            for (const auto& [k, wert] : felder)
+                (void)TGemeinhort::AdressfeldPruefen(k, wert, Heute());
             for (const auto& [k, wert] : felder)
                 if (e.SetAdressfeld(k, wert, tag)) ++gespeichert;
             FGeladenerTeilhaber = Gemeint(CBTeilhaber);

@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 
 #include "engine/Buchpruefung.h"
 #include "foundations/GemAlgorithmen.h"
@@ -268,8 +269,13 @@ void TGemBuchungForm::BtnMonatsendeClick() {
         if (e->GetBuchungsmonat() != monat) {
             Melden(QString::fromUtf8("Monat %1 abgeschlossen, gebucht wird jetzt im Monat %2")
                        .arg(Q(monat), Q(e->GetBuchungsmonat())));
-            // No bank file, or payees left out of it: those transfers are made by hand.
-            if (!e->GetBankHinweis().empty()) Dlg().Nachricht(e->GetBankHinweis());
+            // No bank file, or payees left out of it: those transfers are made by hand. Also
+            // on standard error, where a bookkeeper who started the window from a terminal
+            // keeps a record of it.
+            if (!e->GetBankHinweis().empty()) {
+                std::cerr << "Warnung: " << e->GetBankHinweis() << std::endl;
+                Dlg().Nachricht(e->GetBankHinweis());
+            }
         }
     });
     Anzeige();
@@ -453,6 +459,7 @@ void TGemBuchungForm::BtnLastschriftenClick() {
         TGemeinhort* e = Engine();
         if (!e || !e->KasseOffen()) return;
         const TGemeinhort::Lastschriftlauf lauf = e->Lastschriften(e->GetBuchungsmonat());
+        if (lauf.Ausgelassen > 0) std::cerr << "Warnung: " << lauf.Hinweis << std::endl;
         if (lauf.Datei.empty()) {
             Dlg().Nachricht(lauf.Hinweis);
             return;

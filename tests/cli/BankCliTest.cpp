@@ -104,6 +104,23 @@ TEST_F(BankCliTest, LastschriftSchreibtDieDateiUndNenntFehlendeIbans) {
     EXPECT_EQ(Cli({"lastschrift", "200605", "200606"}).Code, CliAufruf);
 }
 
+// A run that can debit nobody still names on standard error whom it left out, and why.
+TEST_F(BankCliTest, LastschriftOhneDateiNenntDieAusgelassenen) {
+    Pakt();
+    ASSERT_EQ(
+        Cli({"bankverbindung", "IBAN=DE89370400440532013000", "Gläubiger-ID=DE98ZZZ09999999999"})
+            .Code,
+        CliErfolg);
+    ASSERT_EQ(Cli({"adresse", "Anna", "IBAN=CH9300762011623852957", "BIC=UBSWCHZH80A"}).Code,
+              CliErfolg);
+    Ergebnis r = Cli({"lastschrift"});
+    EXPECT_EQ(r.Code, CliErfolg) << r.Fehler;
+    EXPECT_FALSE(Posix.Existiert("Lastschriften200606.xml"));
+    EXPECT_THAT(r.Fehler, HasSubstr("Warnung: Keine Lastschriftdatei geschrieben"));
+    EXPECT_THAT(r.Fehler, HasSubstr("Anna (80,00 €, Stadt fehlt in der Anschrift"));
+    EXPECT_THAT(r.Fehler, HasSubstr("Bert (180,00 €, keine IBAN)"));
+}
+
 TEST_F(BankCliTest, AdresseLehntFalscheIbanGanzAb) {
     Pakt();
     const auto vorher = Posix.Lesen("T_Anna.gem");
@@ -113,6 +130,13 @@ TEST_F(BankCliTest, AdresseLehntFalscheIbanGanzAb) {
     EXPECT_THAT(r.Fehler, HasSubstr("Die IBAN „DE02120300000000202050“ ist ungültig"));
     EXPECT_EQ(Posix.Lesen("T_Anna.gem"), vorher);
     EXPECT_EQ(Posix.Lesen("A_Kassendaten200606.buc"), journal);
+
+    // A mandate signed after today or a reference the banks refuse are refused when entered.
+    for (const char* falsch : {"Mandatsdatum=20.06.2006", "Mandatsreferenz=GH//1"}) {
+        Ergebnis f = Cli({"adresse", "Anna", "Stadt=Bonn", falsch});
+        EXPECT_EQ(f.Code, CliFehler) << falsch;
+        EXPECT_EQ(Posix.Lesen("T_Anna.gem"), vorher) << falsch;
+    }
 
     EXPECT_EQ(Cli({"adresse", "Anna", "IBAN=de89 3704 0044 0532 0130 00"}).Code, CliErfolg);
     EXPECT_THAT(*Posix.Lesen("T_Anna.gem"), HasSubstr("IBAN=DE89370400440532013000"));

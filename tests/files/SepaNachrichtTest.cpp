@@ -69,8 +69,21 @@ TEST(SepaNachrichtTest, UeberweisungenPain001) {
 
 TEST(SepaNachrichtTest, LastschriftenPain008) {
     std::vector<SepaLastschrift> posten = {
-        {{"Jürgen Weiß", "DE02120300000000202051", ""}, 18000, "Gemeinhort Beitrag 200608 Weiss", "GH200608-B1", "GH-001", DatumZeit::Datum(2006, 1, 15)},
-        {{"Karl Meier", "AT611904300234573201", "BKAUATWW"}, 9001, "Gemeinhort Beitrag 200608 Meier_Karl", "GH200608-B2", "GH-002", DatumZeit::Datum(2005, 12, 1)},
+        {{"Jürgen Weiß", "DE02120300000000202051", ""},
+         18000,
+         "Gemeinhort Beitrag 200608 Weiss",
+         "GH200608-B1",
+         "GH-001",
+         DatumZeit::Datum(2006, 1, 15)},
+        {{"Karl Meier",
+          "CH9300762011623852957",
+          "UBSWCHZH80A",
+          {"Bahnhofstraße", "12b", "8001", "Zürich", "CH"}},
+         9001,
+         "Gemeinhort Beitrag 200608 Meier_Karl",
+         "GH200608-B2",
+         "GH-002",
+         DatumZeit::Datum(2005, 12, 1)},
     };
     const SepaKonto glaeubiger{"Gemeinhort", "DE89370400440532013000", "COBADEFFXXX"};
     const XmlDokument x(LastschriftenXml(Kopf(), glaeubiger, "DE98ZZZ09999999999", posten));
@@ -99,7 +112,36 @@ TEST(SepaNachrichtTest, LastschriftenPain008) {
     EXPECT_THAT(x.Texte("//p:MndtRltdInf/p:DtOfSgntr"), ElementsAre("2006-01-15", "2005-12-01"));
     EXPECT_THAT(x.Texte("//p:Dbtr/p:Nm"), ElementsAre("Juergen Weiss", "Karl Meier"));
     EXPECT_THAT(x.Texte("//p:DbtrAgt/p:FinInstnId/p:Othr/p:Id | //p:DbtrAgt/p:FinInstnId/p:BICFI"),
-                ElementsAre("NOTPROVIDED", "BKAUATWW"));
+                ElementsAre("NOTPROVIDED", "UBSWCHZH80A"));
+    // The address in the structured form, in the schema's order, only where it is given.
+    EXPECT_EQ(x.Anzahl("//p:DrctDbtTxInf[1]/p:Dbtr/p:PstlAdr"), 0u);
+    EXPECT_THAT(x.Kinder("//p:DrctDbtTxInf[2]/p:Dbtr"), ElementsAre("Nm", "PstlAdr"));
+    EXPECT_THAT(x.Kinder("//p:DrctDbtTxInf[2]/p:Dbtr/p:PstlAdr"),
+                ElementsAre("StrtNm", "BldgNb", "PstCd", "TwnNm", "Ctry"));
+    EXPECT_THAT(x.Texte("//p:DrctDbtTxInf[2]/p:Dbtr/p:PstlAdr/*"),
+                ElementsAre("Bahnhofstrasse", "12b", "8001", "Zuerich", "CH"));
+}
+
+TEST(SepaNachrichtTest, AnschriftNurMitStadtUndLand) {
+    const struct {
+        SepaAnschrift anschrift;
+        std::vector<std::string> kinder;
+    } faelle[] = {
+        {{"", "", "", "Basel", "CH"}, {"TwnNm", "Ctry"}},
+        {{"Hauptstr.", "", "4051", "Basel", "CH"}, {"StrtNm", "PstCd", "TwnNm", "Ctry"}},
+        {{"Hauptstr.", "1", "4051", "", "CH"}, {}},
+        {{"Hauptstr.", "1", "4051", "Basel", ""}, {}},
+        {{"", "", "", "  ", "CH"}, {}},
+    };
+    for (const auto& f : faelle) {
+        const std::vector<SepaUeberweisung> posten = {
+            {{"Eva", "CH9300762011623852957", "UBSWCHZH80A", f.anschrift}, 100, "", "E1"}};
+        const XmlDokument x(UeberweisungenXml(Kopf(), Pakt, posten));
+        if (f.kinder.empty())
+            EXPECT_EQ(x.Anzahl("//p:Cdtr/p:PstlAdr"), 0u) << f.anschrift.Ort;
+        else
+            EXPECT_EQ(x.Kinder("//p:Cdtr/p:PstlAdr"), f.kinder) << f.anschrift.Strasse;
+    }
 }
 
 TEST(SepaNachrichtTest, ZeichenDieXmlBrechenWuerdenKommenNichtDurch) {

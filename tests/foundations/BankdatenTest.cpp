@@ -50,6 +50,15 @@ TEST(BankdatenTest, FalscheIbansWerdenMitGrundAbgelehnt) {
         {"", "Die IBAN fehlt"},
         {"   ", "Die IBAN fehlt"},
         {"GB29NWBK60161331926818", "Prüfziffern stimmen nicht"},
+        // Right length and check digits, but not the account form of a SEPA country.
+        {"AT2819043002345732A1", "nach „AT“ folgen nur Ziffern"},
+        {"NL77AB1A0417164300", "aus NL besteht aus 4 Buchstaben, 10 Ziffern"},
+        {"NL54ABNA041716430A", "aus NL besteht aus 4 Buchstaben, 10 Ziffern"},
+        {"IT2910542811101000000123456", "1 Buchstaben, 10 Ziffern, 12 Buchstaben oder Ziffern"},
+        {"GB42NWB160161331926819", "4 Buchstaben, 14 Ziffern"},
+        {"FR5720041010050500013M026A6", "10 Ziffern, 11 Buchstaben oder Ziffern, 2 Ziffern"},
+        {"BE3453900754703A", "nach „BE“ folgen nur Ziffern"},
+        {"DE0537040044053201300A", "nach „DE“ folgen nur Ziffern"},
     };
     for (const auto& f : faelle) {
         EXPECT_FALSE(IstIbanGueltig(f.eingabe)) << f.eingabe;
@@ -66,7 +75,11 @@ TEST(BankdatenTest, FalscheIbansWerdenMitGrundAbgelehnt) {
 TEST(BankdatenTest, BicGlaeubigerIdUndMandatsreferenz) {
     EXPECT_EQ(BicPruefen("cobadeffxxx"), "COBADEFFXXX");
     EXPECT_EQ(BicPruefen("COBA DE FF"), "COBADEFF");
-    for (const char* falsch : {"COBADE", "C0BADEFF", "COBADEFFXX", "COBADEFF-XX", ""})
+    // ISO 9362:2022 allows digits in the first four characters, not in the country code.
+    EXPECT_EQ(BicPruefen("C0BADEFF"), "C0BADEFF");
+    EXPECT_EQ(BicPruefen("1234DE5X0A1"), "1234DE5X0A1");
+    for (const char* falsch :
+         {"COBADE", "COBAD3FF", "COBADEFFXX", "COBADEFF-XX", "COBADEFFÄXX", ""})
         EXPECT_THROW((void)BicPruefen(falsch), BankdatenFehler) << falsch;
 
     // The Bundesbank's example identifier; the business code "ZZZ" is outside the check.
@@ -76,9 +89,66 @@ TEST(BankdatenTest, BicGlaeubigerIdUndMandatsreferenz) {
         EXPECT_THROW((void)GlaeubigerIdPruefen(falsch), BankdatenFehler) << falsch;
 
     EXPECT_EQ(MandatsreferenzPruefen("GH-2006/001"), "GH-2006/001");
-    for (const std::string& falsch :
-         std::vector<std::string>{"GH 001", "Müller1", "", std::string(36, 'A')})
+    for (const std::string& falsch : std::vector<std::string>{
+             "GH 001", "Müller1", "", std::string(36, 'A'), "/GH1", "GH1/", "GH//1", "/", "GH&1"})
         EXPECT_THROW((void)MandatsreferenzPruefen(falsch), BankdatenFehler) << falsch;
+}
+
+// Every SEPA country's account part is checked against the IBAN registry's form (the wrong
+// ones are in the table above); these are the registry's own examples.
+TEST(BankdatenTest, KontoformDerSepaLaender) {
+    for (const char* gueltig :
+         {"AD1200012030200359100100", "AL47212110090000000235698741", "BG80BNBG96611020345678",
+          "CY17002001280000001200527600", "CZ6508000000192000145399", "DK5000400440116243",
+          "EE382200221020145685", "ES9121000418450200051332", "FI2112345600000785",
+          "GR1601101250000000012300695", "HR1210010051863000160", "HU42117730161111101800000000",
+          "IE29AIBK93115212345678", "IS140159260076545510730339", "IT60X0542811101000000123456",
+          "LI21088100002324013AA", "LT121000011101001000", "LU280019400644750000",
+          "LV80BANK0000435195001", "MC5811222000010123456789030", "MD24AG000225100013104168",
+          "ME25505000012345678951", "MK07250120000058984", "PL61109010140000071219812874",
+          "PT50000201231234567890154", "RO49AAAA1B31007593840000", "RS35260005601001611379",
+          "SE4550000000058398257466", "SI56263300012039086", "SK3112000000198742637541",
+          "SM86U0322509800000000270100", "VA59001123000012345678", "GI75NWBK000000007099453",
+          // Outside SEPA only length and check digits count.
+          "BR1800360305000010009795493C1", "EG380019000500000000263180002"})
+        EXPECT_EQ(IbanPruefen(gueltig), gueltig);
+}
+
+TEST(BankdatenTest, SepaRaumUndLaendercodes) {
+    const struct {
+        const char* land;
+        bool sepa, ewr;
+    } raum[] = {
+        {"DE", true, true},   {"AT", true, true},   {"NL", true, true},   {"FR", true, true},
+        {"IS", true, true},   {"LI", true, true},   {"NO", true, true},   {"CH", true, false},
+        {"GB", true, false},  {"GI", true, false},  {"MC", true, false},  {"SM", true, false},
+        {"VA", true, false},  {"AD", true, false},  {"AL", true, false},  {"MD", true, false},
+        {"ME", true, false},  {"MK", true, false},  {"RS", true, false},  {"BR", false, false},
+        {"EG", false, false}, {"TR", false, false}, {"FO", false, false}, {"de", false, false}};
+    for (const auto& r : raum) {
+        EXPECT_EQ(IstSepaLand(r.land), r.sepa) << r.land;
+        EXPECT_EQ(IstEwrLand(r.land), r.ewr) << r.land;
+    }
+
+    const struct {
+        const char* eingabe;
+        const char* code;
+    } codes[] = {{"CH", "CH"},
+                 {"ch", "CH"},
+                 {" gb ", "GB"},
+                 {"Schweiz", "CH"},
+                 {"SCHWEIZ", "CH"},
+                 {"Österreich", "AT"},
+                 {"ÖSTERREICH", "AT"},
+                 {"Großbritannien", "GB"},
+                 {"Vereinigtes Königreich", "GB"},
+                 {"San Marino", "SM"},
+                 {"USA", "US"},
+                 {"U.S.A.", "US"},
+                 {"XX", ""},
+                 {"Atlantis", ""},
+                 {"", ""}};
+    for (const auto& c : codes) EXPECT_EQ(LaenderCode(c.eingabe), c.code) << c.eingabe;
 }
 
 }  // namespace
