@@ -212,8 +212,10 @@ class GemBuchungFormTest : public QObject {
         for (QWidget* w : wachsen) vorher.push_back(w->size());
         const int reiter =
             f->PageControl1->findChild<QAbstractButton*>("TabShTeilhaber_Reiter")->width();
-        f->resize(1200, 760);
-        QTRY_COMPARE(f->size(), QSize(1200, 760));
+        // With the menu bar the window starts taller, so it is stretched further to show the
+        // memos taking the added height.
+        f->resize(1200, 800);
+        QTRY_COMPARE(f->size(), QSize(1200, 800));
         for (size_t i = 0; i < vorher.size(); ++i)
             QVERIFY2(wachsen[i]->width() > vorher[i].width() + 100,
                      qPrintable(wachsen[i]->objectName()));
