@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 
 # The core must build and test without a display, so it may not include Qt.
-if grep -rlE '#include *<Q' src/platform src/foundations src/files src/engine; then
+if grep -rlE '#include *<Q' src/platform src/foundations src/files src/engine src/bank; then
   echo "Fehler: die oben genannten Kerndateien binden Qt ein." >&2
   exit 1
 fi
