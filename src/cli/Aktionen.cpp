@@ -281,8 +281,8 @@ int Austreten(Kontext& k) {
     if (auszahlung) k.Aus << "; ihm stehen " << Euro(*auszahlung) << " zu";
     k.Aus << ".\n";
     if (!warnung.empty())
-        k.Fehler << "Warnung: Der Betrag, der ihm zusteht, kann nicht angezeigt werden: "
-                 << warnung << "\n";
+        k.Fehler << "Warnung: Der Betrag, der ihm zusteht, kann nicht angezeigt werden: " << warnung
+                 << "\n";
     return CliErfolg;
 }
 

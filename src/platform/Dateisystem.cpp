@@ -343,7 +343,8 @@ std::optional<std::uint64_t> PosixDateisystem::Groesse(const std::string& name) 
     // the commit to measure (and then cut back) a file elsewhere.
     struct stat st {};
     const std::string pfad = Pfad(name);
-    if (name.empty() || (IstRelativ(name) ? ::lstat(pfad.c_str(), &st) : ::stat(pfad.c_str(), &st)) != 0)
+    if (name.empty() ||
+        (IstRelativ(name) ? ::lstat(pfad.c_str(), &st) : ::stat(pfad.c_str(), &st)) != 0)
         return std::nullopt;
     if (S_ISLNK(st.st_mode)) Verknuepfung(name);
     return static_cast<std::uint64_t>(st.st_size);

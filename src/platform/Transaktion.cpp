@@ -205,11 +205,13 @@ void PlanPruefen(const std::vector<Schritt>& plan) {
                                "“, eine Datei außerhalb des Arbeitsverzeichnisses oder keine "
                                "Datei des Programms. Sie wurde nicht ausgeführt; alle Dateien "
                                "sind unverändert. Bitte die Datei prüfen und entfernen.");
-        if (s.Art == 'R' && (!ImArbeitsverzeichnis(s.Temp) || OrdnerVon(s.Temp) != OrdnerVon(s.Ziel) ||
-                             !IstTempName(LetzterTeil(s.Temp))))
+        if (s.Art == 'R' &&
+            (!ImArbeitsverzeichnis(s.Temp) || OrdnerVon(s.Temp) != OrdnerVon(s.Ziel) ||
+             !IstTempName(LetzterTeil(s.Temp))))
             throw RecordFehler("Die Datei „" + CommitDatei + "“ nennt „" + s.Temp +
                                "“ als temporäre Datei; das ist keine temporäre Datei des "
-                               "Programms neben „" + s.Ziel +
+                               "Programms neben „" +
+                               s.Ziel +
                                "“. Sie wurde nicht ausgeführt; alle Dateien sind unverändert. "
                                "Bitte die Datei prüfen und entfernen.");
     }

@@ -219,8 +219,7 @@ TEST_F(TransaktionTest, ZerrissenerCommitSatzUndStreunendeTempDateienWerdenEntfe
 // are old or both new. The subfolder holding a temporary file used to be flushed after the
 // record, so a cut between the two lost its temporary file and the repair took it as
 // renamed: "a.gem" new, "Unter/b.gem" old.
-class UnterordnerCommit : public TransaktionTest,
-                          public ::testing::WithParamInterface<Verlust> {};
+class UnterordnerCommit : public TransaktionTest, public ::testing::WithParamInterface<Verlust> {};
 
 TEST_P(UnterordnerCommit, NachJedemSchrittAllesAltOderAllesNeu) {
     int alt = 0, neu = 0;
@@ -366,15 +365,15 @@ TEST_F(TransaktionTest, FremderCommitSatzWirdAbgelehnt) {
     PosixDateisystem aussen(draussen.Pfad());
     aussen.Ersetzen("opfer.txt", "unberührt");
     const std::string opfer = draussen / "opfer.txt";
-    const std::string rel = "../" + std::filesystem::path(draussen.Pfad()).filename().string() +
-                            "/opfer.txt";
+    const std::string rel =
+        "../" + std::filesystem::path(draussen.Pfad()).filename().string() + "/opfer.txt";
     auto feld = [](const std::string& w) { return std::to_string(w.size()) + ":" + w + " "; };
     Posix.Ersetzen(".x.1.1.tmp", "neu");
     const std::tuple<const char*, std::string, const char*> faelle[] = {
         {"absolut löschen", "D " + feld(opfer) + "\n", "außerhalb"},
         {"nach oben löschen", "D " + feld(rel) + "\n", "außerhalb"},
-        {"absolut ersetzen",
-         "R " + feld(opfer) + feld(".x.1.1.tmp") + "1:3 16:0000000000000000 \n", "außerhalb"},
+        {"absolut ersetzen", "R " + feld(opfer) + feld(".x.1.1.tmp") + "1:3 16:0000000000000000 \n",
+         "außerhalb"},
         {"fremde Temp-Datei", "R " + feld("a.gem") + feld(rel) + "1:3 16:0000000000000000 \n",
          "keine temporäre Datei"},
         {"Journal absolut", "J " + feld(opfer) + "1:0 3:xyz \n", "außerhalb"},
