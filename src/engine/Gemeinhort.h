@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "bank/Abgleich.h"
+#include "bank/Bankauszug.h"
 #include "files/SepaNachricht.h"
 #include "foundations/Geld.h"
 #include "platform/Dateisystem.h"
@@ -342,6 +344,31 @@ class TGemeinhort {
     // message when the pact's account or creditor identifier is missing or the month key is
     // wrong.
     Lastschriftlauf Lastschriften(const std::string& monat);
+
+    // --- Bank statements ------------------------------------------------------------------
+    // One payment of a statement that the user has confirmed: whose, and as what.
+    struct Bankbuchung {
+        std::size_t Zahlung = 0;  // index into the statement's payments
+        std::string Teilhaber;    // the partner of a deposit or a cancellation
+        Zahlungsart Art = Zahlungsart::Unklar;
+    };
+    struct Bankimportergebnis {
+        int Gebucht = 0;      // deposits booked
+        Geld Summe = 0;       // their total
+        int Storniert = 0;    // deposits cancelled for a returned direct debit
+        int Ausgefuehrt = 0;  // own transfers the bank has executed
+        int Bekannt = 0;      // confirmed payments left out: imported before
+    };
+    // Books the confirmed payments of a statement as one operation: each deposit as
+    // Zahlungseingang splits it (dated the bank's booking day when that lies in the open
+    // month, else today), each cancellation of a returned deposit as Storno, each executed
+    // transfer, and the key of every one of them in "A_Bankimport.gem" (Zahlungsschluessel),
+    // all with their journal lines in one commit. A payment whose key is known already is
+    // left out and counted. `meldung` is empty when booked; otherwise it says why nothing was
+    // booked.
+    Bankimportergebnis KontoauszugBuchen(const TBankauszug& auszug,
+                                         const std::vector<Bankbuchung>& auswahl,
+                                         std::string& meldung);
 
     // --- Partner exit ---------------------------------------------------------------------
     void Austritt(const std::string& name);
