@@ -131,13 +131,28 @@ class PosixAnhangDatei : public AnhangDatei {
     std::string FName;
 };
 
+[[noreturn]] void OrdnerFehler(const std::string& ordner, int fehler) {
+    throw DateiFehler("Der Ordner \"" + ordner + "\" konnte nicht gelesen werden: " +
+                      Ursache(fehler));
+}
+
 // Calls `besuch` with the name and entry type of each entry of a folder but "." and "..";
-// a folder that cannot be opened has none.
+// a folder that does not exist has none. A folder that cannot be read raises DateiFehler:
+// taken as empty, it would let a close run without its partners and report success.
 template <typename Besuch>
 void OrdnerDurchlaufen(const std::string& ordner, Besuch besuch) {
     Ordnerliste d(::opendir(ordner.c_str()));
-    if (d.Get() == nullptr) return;
-    while (const dirent* e = ::readdir(d.Get())) {
+    if (d.Get() == nullptr) {
+        if (errno == ENOENT) return;
+        OrdnerFehler(ordner, errno);
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d.Get());
+        if (e == nullptr) {
+            if (errno != 0) OrdnerFehler(ordner, errno);
+            break;
+        }
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         besuch(name, e->d_type);

@@ -78,9 +78,10 @@ public:
     // Names (without folder) of the plain files in folder `verzeichnis` ("" = working
     // directory) that match the wildcard pattern (* and ?, letter case ignored as on
     // Windows: "T_*.gem" matches "T_x.GEM" too), sorted by name with letter case ignored.
+    // A folder that does not exist has none; one that cannot be read raises DateiFehler.
     virtual std::vector<std::string> Auflisten(const std::string& verzeichnis,
                                                const std::string& muster) const = 0;
-    // Names of the folders directly inside `verzeichnis`.
+    // Names of the folders directly inside `verzeichnis`; errors as Auflisten.
     virtual std::vector<std::string> Unterordner(const std::string& verzeichnis) const = 0;
 
     // --- Steps of a commit (see Transaktion.h) ---------------------------------------------
