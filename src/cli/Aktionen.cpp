@@ -45,7 +45,8 @@ Geld BetragLesen(const std::string& text) {
 Geld BuchungsbetragLesen(const std::string& text) {
     const Geld betrag = BetragLesen(text);
     if (betrag <= 0)
-        throw AufrufFehler("„" + text + "“ ist kein Betrag, der gebucht werden kann: er muss "
+        throw AufrufFehler("„" + text +
+                           "“ ist kein Betrag, der gebucht werden kann: er muss "
                            "größer als 0 sein.");
     return betrag;
 }

@@ -24,8 +24,8 @@
 #include "platform/Programmdaten.h"
 #include "platform/Sperre.h"
 #include "platform/Starter.h"
-#include "platform/Transaktion.h"
 #include "platform/TextFormen.h"
+#include "platform/Transaktion.h"
 #include "platform/Uhr.h"
 
 namespace gem {

@@ -132,8 +132,8 @@ class PosixAnhangDatei : public AnhangDatei {
 };
 
 [[noreturn]] void OrdnerFehler(const std::string& ordner, int fehler) {
-    throw DateiFehler("Der Ordner \"" + ordner + "\" konnte nicht gelesen werden: " +
-                      Ursache(fehler));
+    throw DateiFehler("Der Ordner \"" + ordner +
+                      "\" konnte nicht gelesen werden: " + Ursache(fehler));
 }
 
 // Calls `besuch` with the name and entry type of each entry of a folder but "." and "..";

@@ -33,7 +33,8 @@ Verzeichnissperre::Verzeichnissperre(const std::string& verzeichnis) {
 }
 
 Commitsperre::Commitsperre(const std::string& verzeichnis, Art art, int wartenSekunden) {
-    const std::string pfad = (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" + SperrDatei;
+    const std::string pfad =
+        (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" + SperrDatei;
     FFd = Deskriptor(
         ::open(pfad.c_str(), (art == Art::Lesen ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOFOLLOW));
     if (!FFd.Offen()) {

@@ -100,12 +100,9 @@ TEST_F(BuecherSicherheitTest, WasFalschGespeichertWuerdeWirdAbgelehnt) {
     const std::string karl = Lesen("T_Weber_Karl.gem");
     const std::string kasse = Lesen("A_Kassendaten200607.gem");
     const std::vector<std::vector<std::string>> faelle = {
-        {"adresse", "Weber_Karl", "[x]=1"},
-        {"adresse", "Weber_Karl", "a]b=1"},
-        {"adresse", "abc", "Stadt=Bonn", "--neu"},
-        {"rechnung", "Mueller_Hans", "0"},
-        {"rechnung", "Mueller_Hans", "0,00001"},
-        {"einzahlen", "Weber_Karl", "0,005"},
+        {"adresse", "Weber_Karl", "[x]=1"},        {"adresse", "Weber_Karl", "a]b=1"},
+        {"adresse", "abc", "Stadt=Bonn", "--neu"}, {"rechnung", "Mueller_Hans", "0"},
+        {"rechnung", "Mueller_Hans", "0,00001"},   {"einzahlen", "Weber_Karl", "0,005"},
         {"einzahlen", "Weber_Karl", "0"},
     };
     for (const auto& f : faelle) {

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "KleinerPakt.h"
 #include "cli/Kommandozeile.h"
 #include "common/FehlerDateisystem.h"
 #include "common/TempVerzeichnis.h"
-#include "KleinerPakt.h"
 #include "engine/Gemeinhort.h"
 #include "foundations/GemKonst.h"
 #include "platform/Dateisystem.h"
@@ -138,8 +138,8 @@ std::string Abweichungen(const Stand& soll, const Stand& ist, bool fehlerzeilen)
         const std::string& a = soll.at(n);
         const std::string& b = ist.at(n);
         if (a == b) continue;
-        bool nurFehlerzeilen = fehlerzeilen && PasstZuMuster(n, "*.buc") &&
-                               b.size() > a.size() && b.compare(0, a.size(), a) == 0;
+        bool nurFehlerzeilen = fehlerzeilen && PasstZuMuster(n, "*.buc") && b.size() > a.size() &&
+                               b.compare(0, a.size(), a) == 0;
         std::istringstream rest(b.substr(a.size()));
         for (std::string zeile; nurFehlerzeilen && std::getline(rest, zeile);) {
             if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();

@@ -34,8 +34,8 @@ inline void KleinenPaktAnlegen(const std::string& ordner) {
     std::string m;
     {
         TGemeinhort g(fs, uhr, starter);
-        g.PaktAnlegen(ProgrammKennung, m, uhr.Heute(), 1800000, 5000, 20000, 0.207, 0.65,
-                      30000000, -3000000);
+        g.PaktAnlegen(ProgrammKennung, m, uhr.Heute(), 1800000, 5000, 20000, 0.207, 0.65, 30000000,
+                      -3000000);
         for (const char* n : {"Mueller_Hans", "Schulz_Anna", "Weber_Karl"})
             g.Einzahlung(n, g.GetBuchungsmonat(), 1800000, uhr.Heute(), m);
         (void)g.Monatsabschluss("200606", true, uhr.Heute());
