@@ -169,6 +169,9 @@ void TGemBuchungForm::Aufbauen() {
     // The selectors close the tab chain, after the status panel: Tab goes from the shown
     // page to the status panel, the selectors and back to the page. Otherwise it stops at a
     // selector between the page's controls and the status panel.
+    // The statement button stands beside the deposit's own controls, so Tab reaches it
+    // after "Einzahlen" and still leaves the page at its last button.
+    setTabOrder(BtnEinzahlen, BtnKontoauszug);
     setTabOrder(BtnHelp, BtnUebersicht);
     setTabOrder(BtnUebersicht, FReiter->button(0));
     for (int nr = 1; nr < FSeiten->count(); ++nr)

@@ -347,5 +347,18 @@ TEST_F(KurzbeispielTest, AusDemGelesenenAuszug) {
     });
 }
 
+// The same statement as the bank delivers it, in both formats.
+TEST_F(KurzbeispielTest, AusCamt053) {
+    Pruefen([] {
+        return KontoauszugDateiLesen(std::string(GEM_TESTDATA) + "/engine/kurz_august_camt053.xml");
+    });
+}
+
+TEST_F(KurzbeispielTest, AusMt940) {
+    Pruefen([] {
+        return KontoauszugDateiLesen(std::string(GEM_TESTDATA) + "/engine/kurz_august.sta");
+    });
+}
+
 }  // namespace
 }  // namespace gem::test
