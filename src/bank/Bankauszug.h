@@ -34,6 +34,7 @@ struct TBankzahlung {
     bool Rueckgabe = false;        // a returned or reversed payment
     std::string Rueckgabegrund;    // ISO reason code ("AC04", "MD06") or the bank's text
     int Zeile = 0;                 // line of the entry in the file, for messages
+    std::string AbweichenderName;  // the ultimate payer or payee on whose behalf it was paid
 };
 
 struct TBankauszug {
@@ -42,6 +43,7 @@ struct TBankauszug {
     std::string Konto;             // the account the statement is for (IBAN, else the MT940 :25:)
     std::string Waehrung;          // "EUR"
     std::vector<TBankzahlung> Zahlungen;
+    int Vorgemerkt = 0;            // entries the bank has not booked yet (pending), left out
 };
 
 // The largest statement file read (bytes): far beyond a year of a pact's account, small

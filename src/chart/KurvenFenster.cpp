@@ -121,7 +121,7 @@ KurvenFenster::KurvenFenster(gem::Verlauf verlauf, const QString& ordner, QWidge
         if (w) return *w * 100.0;
         return std::nullopt;
     };
-    layout->addWidget(Diagramm(
+    layout->addWidget(FSozialanteil = Diagramm(
         QStringLiteral("Sozialanteil"), QStringLiteral("Prozent"),
         {{QStringLiteral("Sozialanteil intern"),
           Feld([prozent](const gem::MonatsWerte& m) { return prozent(m.IntSozialanteil); })},
@@ -158,6 +158,16 @@ QPixmap KurvenFenster::Bild() {
     QPixmap bild = inhalt->grab();
     FRollbereich->setWidget(inhalt);
     return bild;
+}
+
+QPixmap KurvenFenster::SozialanteilBild(const gem::Verlauf& verlauf) {
+    KurvenFenster fenster(verlauf, QString());
+    if (!fenster.FSozialanteil) return {};
+    // Laid out at the picture's size, then cut to the one chart.
+    const QPixmap alles = fenster.Bild();
+    const qreal faktor = alles.devicePixelRatio();
+    const QRect r = fenster.FSozialanteil->geometry();
+    return alles.copy(QRect(r.topLeft() * faktor, r.size() * faktor));
 }
 
 QWidget* KurvenFenster::Diagramm(

@@ -25,6 +25,10 @@ class KurvenFenster : public QWidget {
     QPixmap Bild();
     static constexpr QSize BildGroesse{1100, 1600};
 
+    // The social share chart alone, as the window draws it, at the width of the picture:
+    // the yearly report prints it for its months.
+    static QPixmap SozialanteilBild(const gem::Verlauf& verlauf);
+
     // The scroll area that holds the charts (null while there are none).
     QScrollArea* Rollbereich() const { return FRollbereich; }
 
@@ -37,4 +41,5 @@ class KurvenFenster : public QWidget {
 
     gem::Verlauf FVerlauf;
     QScrollArea* FRollbereich = nullptr;
+    QWidget* FSozialanteil = nullptr;
 };

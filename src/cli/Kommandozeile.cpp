@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -244,6 +245,7 @@ struct Aufruf {
     const Befehl* B = nullptr;
     std::vector<std::string> Argumente;
     std::set<std::string> Schalter;
+    std::map<std::string, std::string> Werte;
     bool Hilfe = false;
     bool Version = false;
 };
@@ -286,6 +288,19 @@ Aufruf AufrufLesen(const std::vector<std::string>& argumente, const Befehl*& bef
             if (!a.B) throw AufrufFehler("Unbekannter Befehl „" + arg + "“.");
         } else if (arg.size() > 1 && arg[0] == '-') {
             const auto& erlaubt = a.B->Schalter;
+            // An option with a value is listed with it ("--pdf DATEI") and given as
+            // "--pdf DATEI" or "--pdf=DATEI".
+            const auto gleich = arg.find('=');
+            const std::string name = arg.substr(0, gleich);
+            const auto mitWert = std::find_if(erlaubt.begin(), erlaubt.end(), [&](const std::string& e) {
+                return e.rfind(name + " ", 0) == 0;
+            });
+            if (mitWert != erlaubt.end()) {
+                a.Werte[name] = gleich == std::string::npos ? wert() : arg.substr(gleich + 1);
+                if (a.Werte[name].empty())
+                    throw AufrufFehler("Nach " + name + " fehlt der Wert.");
+                continue;
+            }
             if (std::find(erlaubt.begin(), erlaubt.end(), arg) == erlaubt.end())
                 throw AufrufFehler("Unbekannte Option „" + arg + "“ für " + a.B->Name + ".");
             a.Schalter.insert(arg);
@@ -445,8 +460,25 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
         else
             uhr = std::make_unique<SystemUhr>();
         Kontext k{fs, *uhr, aus, fehler, terminal, a.Argumente, a.Schalter};
+        k.Werte = a.Werte;
         k.AutomatischSichern = automatischSichern;
-        return a.B->Ausfuehren(k);
+        try {
+            return a.B->Ausfuehren(k);
+        } catch (const NachCommitFehler& e) {
+            // Past its commit point the command has happened: reporting it as failed would
+            // have it done twice by a retry. What failed afterwards is a warning, and the
+            // lock is still held, so the files are completed at once where they can be.
+            aus << std::flush;
+            fehler << "Warnung: " << e.what() << "\n";
+            try {
+                const std::string repariert = Reparieren(fs);
+                if (!repariert.empty()) fehler << "Hinweis: " << repariert << "\n";
+            } catch (const std::exception& f) {
+                fehler << "Warnung: Die Reparatur gelingt noch nicht: " << f.what() << "\n";
+            }
+            aus << "Ausgeführt (siehe Warnung).\n";
+            return CliErfolg;
+        }
     } catch (const AufrufFehler& e) {
         aus << std::flush;
         fehler << "gemeinhort-cli: " << e.what() << "\nAufruf: gemeinhort-cli [OPTIONEN] "
@@ -493,6 +525,42 @@ const std::vector<Befehl>& Befehle() {
          "  --csv    als CSV (Semikolon, Dezimalkomma)\n"
          "  --json   als JSON\n",
          {"--csv", "--json"}, 1, 1, false, KontoauszugAnsicht},
+        {"jahresbericht", "jahresbericht JAHR [--csv|--json] [--pdf DATEI]",
+         "Kassenbericht eines Jahres für Mitgliederversammlung und Kassenprüfer",
+         "Zeigt den Kassenbericht des Jahres JAHR (etwa 2007) aus den abgeschlossenen Monaten:\n"
+         "Anfangs- und Schlussbestand der Kasse, Beiträge, Nachzahlungen, Guthaben,\n"
+         "Rechnungen, Auszahlungen mit Sozial- und Eigenanteil, Honorare, Austritts-\n"
+         "zahlungen, offene Beiträge am Jahresende, Teilhaber zu Beginn und am Ende, Ein- und\n"
+         "Austritte und eine Zeile je Monat mit denselben Zahlen; die Monate ergeben auf den\n"
+         "Cent das Jahr. Statt JAHR geht auch ein Zeitraum von Monaten: 200607-200706.\n"
+         "Ein noch offener Monat des Jahres wird genannt, aber nicht mitgezählt.\n"
+         "  --csv        als CSV (Semikolon, Dezimalkomma)\n"
+         "  --json       als JSON\n"
+         "  --pdf DATEI  schreibt den Bericht als PDF (mit Kurve des Sozialanteils und\n"
+         "               Unterschriftszeilen) mit dem Programm gemeinhort-bericht\n",
+         {"--csv", "--json", "--pdf DATEI"}, 1, 1, false, JahresberichtAnsicht},
+        {"pruefliste", "pruefliste JAHR [--csv] [--pdf DATEI]",
+         "jede Buchung eines Jahres mit laufendem Kassenbestand, für die Kassenprüfung",
+         "Zeigt die Prüfliste des Jahres JAHR (oder eines Zeitraums 200607-200706): jede\n"
+         "Buchung der abgeschlossenen Monate in zeitlicher Folge mit Tag, Art, Teilhaber,\n"
+         "Betrag, Eigenanteil, Wirkung auf die Kasse, laufendem Kassenbestand und der Zeile\n"
+         "des Journals, in der sie steht; je Monat eine Summenzeile. Korrekturen stehen mit\n"
+         "ihrem ursprünglichen Betrag, Stornos mit der stornierten Buchung. Erreichen die\n"
+         "Buchungen eines Monats nicht den Bestand seiner Kassendatei, sagt die Liste es.\n"
+         "  --csv        als CSV für eine Tabellenkalkulation (Semikolon, Dezimalkomma, UTF-8)\n"
+         "  --pdf DATEI  schreibt die Liste als PDF mit dem Programm gemeinhort-bericht\n",
+         {"--csv", "--pdf DATEI"}, 1, 1, false, PrueflisteAnsicht},
+        {"jahreskontoauszuege", "jahreskontoauszuege JAHR [ORDNER] [--csv|--json]",
+         "das Jahr jedes Teilhabers; mit ORDNER je Teilhaber ein PDF",
+         "Zeigt für jeden, der im Jahr JAHR (oder im Zeitraum 200607-200706) Teilhaber war,\n"
+         "Einzahlungen, Nachzahlungen, Rechnungen, Auszahlungen, Eigenanteile, offene\n"
+         "Beiträge, Guthaben und Kapitalanteil am Jahresende. Mit ORDNER schreibt\n"
+         "gemeinhort-bericht dort je Teilhaber einen Jahreskontoauszug als PDF\n"
+         "(Jahreskontoauszug_JAHR_NAME.pdf), zum Verteilen oder Versenden; der Ordner wird\n"
+         "angelegt, wenn er fehlt.\n"
+         "  --csv    als CSV (Semikolon, Dezimalkomma)\n"
+         "  --json   als JSON\n",
+         {"--csv", "--json"}, 1, 2, false, JahreskontoauszuegeAnsicht},
         {"vorschau", "vorschau [--csv|--json]",
          "was ein Monatsabschluss jetzt täte, ohne etwas zu schreiben",
          "Zeigt, was der Abschluss des offenen Monats jetzt täte: Honorare, die Teilhaber,\n"

@@ -4,6 +4,7 @@
 // views live in Ansichten.cpp, booking actions in Aktionen.cpp.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -49,10 +50,15 @@ struct Kontext {
     bool Terminal;
     std::vector<std::string> Argumente;  // positional, after the command name
     std::set<std::string> Schalter;      // the command's options given ("--csv", ...)
+    std::map<std::string, std::string> Werte;  // options with a value ("--pdf" -> file)
     // The engine of a writing command backs the books up at its turning points.
     bool AutomatischSichern = false;
 
     bool Hat(const std::string& schalter) const { return Schalter.count(schalter) > 0; }
+    const std::string* WertVon(const std::string& option) const {
+        const auto it = Werte.find(option);
+        return it == Werte.end() ? nullptr : &it->second;
+    }
     Ausgabeform Form() const {
         return Hat("--json") ? Ausgabeform::Json : Hat("--csv") ? Ausgabeform::Csv
                                                                 : Ausgabeform::Tabelle;
@@ -81,6 +87,10 @@ int TeilhaberAnsicht(Kontext& k);
 int MonatAnsicht(Kontext& k);
 int KontoauszugAnsicht(Kontext& k);
 int VorschauAnsicht(Kontext& k);
+// The year: report, audit list and the partners' yearly statements (Jahr.cpp).
+int JahresberichtAnsicht(Kontext& k);
+int PrueflisteAnsicht(Kontext& k);
+int JahreskontoauszuegeAnsicht(Kontext& k);
 // The booking actions.
 int Einzahlen(Kontext& k);
 int Korrigieren(Kontext& k);

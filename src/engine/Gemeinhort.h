@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "bank/Abgleich.h"
+#include "bank/Bankauszug.h"
 #include "files/SepaNachricht.h"
 #include "foundations/Geld.h"
 #include "platform/Dateisystem.h"
@@ -138,6 +140,15 @@ class TGemeinhort {
 
     void SetFortschritt(Fortschritt* fortschritt) { FFortschritt = fortschritt; }
 
+    // True after an operation failed past its commit point (NachCommitFehler): its change
+    // stands, but not all of it reached the files, and nothing more is booked until
+    // Reparieren has run.
+    bool ReparaturNoetig() const { return FTx->ReparaturNoetig(); }
+    // Completes an interrupted commit (see gem::Reparieren) and loads the open month again
+    // as the files then hold it. Returns what was repaired, empty when nothing was due.
+    // Throws DateiFehler when the repair fails; further bookings stay refused then.
+    std::string Reparieren();
+
     // --- Status queries -------------------------------------------------------------------
     bool PaktExistiert() const;
     bool IstAngelegt() const;
@@ -155,6 +166,8 @@ class TGemeinhort {
     Geld GetKassenbestand() const;
     std::int32_t GetEingangsbuchungen() const;
     std::int32_t GetAusgangsbuchungen() const;
+    // The open month's invoice bookings (FehltInt while no month is open).
+    std::int32_t GetRechnungsbuchungen() const;
 
     // --- Opening a booking month ----------------------------------------------------------
     void Starten();
@@ -331,6 +344,31 @@ class TGemeinhort {
     // message when the pact's account or creditor identifier is missing or the month key is
     // wrong.
     Lastschriftlauf Lastschriften(const std::string& monat);
+
+    // --- Bank statements ------------------------------------------------------------------
+    // One payment of a statement that the user has confirmed: whose, and as what.
+    struct Bankbuchung {
+        std::size_t Zahlung = 0;  // index into the statement's payments
+        std::string Teilhaber;    // the partner of a deposit or a cancellation
+        Zahlungsart Art = Zahlungsart::Unklar;
+    };
+    struct Bankimportergebnis {
+        int Gebucht = 0;      // deposits booked
+        Geld Summe = 0;       // their total
+        int Storniert = 0;    // deposits cancelled for a returned direct debit
+        int Ausgefuehrt = 0;  // own transfers the bank has executed
+        int Bekannt = 0;      // confirmed payments left out: imported before
+    };
+    // Books the confirmed payments of a statement as one operation: each deposit as
+    // Zahlungseingang splits it (dated the bank's booking day when that lies in the open
+    // month, else today), each cancellation of a returned deposit as Storno, each executed
+    // transfer, and the key of every one of them in "A_Bankimport.gem" (Zahlungsschluessel),
+    // all with their journal lines in one commit. A payment whose key is known already is
+    // left out and counted. `meldung` is empty when booked; otherwise it says why nothing was
+    // booked.
+    Bankimportergebnis KontoauszugBuchen(const TBankauszug& auszug,
+                                         const std::vector<Bankbuchung>& auswahl,
+                                         std::string& meldung);
 
     // --- Partner exit ---------------------------------------------------------------------
     void Austritt(const std::string& name);

@@ -8,6 +8,7 @@
 
 #include "engine/Gemeinhort.h"
 #include "engine/Gemeinhort_internal.h"
+#include "engine/Lesezugriff_internal.h"
 #include "files/Anwalt.h"
 #include "files/Bankverbindung.h"
 #include "files/GemeinhortDaten.h"
@@ -32,33 +33,6 @@ class StillerStarter : public Starter {
   public:
     void BatchAusfuehren(const std::string&) override {}
 };
-
-// What a query reads through: the working directory behind a transaction that is opened
-// and never committed, over a view that refuses every write. Whatever a file class writes
-// stays in memory and is dropped with the query.
-class Sicht {
-  public:
-    explicit Sicht(const Dateisystem& fs) : FLesen(fs), FTx(FLesen) { FTx.Beginnen(); }
-    Dateisystem& Fs() { return FTx; }
-
-  private:
-    Lesesicht FLesen;
-    TransaktionsDateisystem FTx;
-};
-
-// A document read and then dropped without write-back.
-template <class T>
-struct Lesedokument {
-    template <class... Weitere>
-    explicit Lesedokument(Dateisystem& fs, const Weitere&... weitere) : Dok(fs, weitere...) {}
-    ~Lesedokument() { Dok.Verwerfen(); }
-    T* operator->() { return &Dok; }
-    T Dok;
-};
-
-Geld LiesGeld(const TRollMemIniFile& ini, const std::string& section, const std::string& key) {
-    return GeldAusEuro(ini.ReadFloat(section, key, 0.0));
-}
 
 // Month key and running number of an entry key "200606_3"; the month empty when the key
 // has no such form.
@@ -138,7 +112,24 @@ std::string TagAusTageskey(const std::string& tag) {
     return tag.substr(6, 2) + "." + tag.substr(4, 2) + "." + tag.substr(0, 4);
 }
 
+// The pact's account holder, else the working directory's name.
+std::string PaktNameLesen(Dateisystem& fs) {
+    Lesedokument<TBankverbindung> bank(fs);
+    std::string name = bank->GetPaktKonto().Name;
+    if (name.empty()) {
+        // The folder's name, as the treasurer chose it for the pact.
+        const std::filesystem::path ordner(fs.Arbeitsverzeichnis());
+        name = (ordner.has_filename() ? ordner : ordner.parent_path()).filename().string();
+    }
+    return name;
+}
+
 }  // namespace
+
+std::string TUebersicht::PaktName() const {
+    Sicht sicht(FFs);
+    return PaktNameLesen(sicht.Fs());
+}
 
 const char* BuchungsartText(Buchungsart art) {
     switch (art) {
@@ -357,12 +348,7 @@ Zahlungsliste TUebersicht::Zahlungen(const std::string& monat) const {
     Zahlungsliste liste;
     liste.Monat = monat;
     Lesedokument<TBankverbindung> bank(fs);
-    liste.Pakt = bank->GetPaktKonto().Name;
-    if (liste.Pakt.empty()) {
-        // The folder's name, as the treasurer chose it for the pact.
-        const std::filesystem::path ordner(fs.Arbeitsverzeichnis());
-        liste.Pakt = (ordner.has_filename() ? ordner : ordner.parent_path()).filename().string();
-    }
+    liste.Pakt = PaktNameLesen(fs);
     const auto anhaengen = [&](Zahlung z) {
         z.Betrag = CentAusGeld(z.Betrag) * 100;
         // As the bank file gives it, so the list and the bank's statement read alike.

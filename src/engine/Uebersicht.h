@@ -150,6 +150,9 @@ class TUebersicht {
     TUebersicht(const Dateisystem& fs, const Uhr& uhr) : FFs(fs), FUhr(uhr) {}
 
     bool PaktExistiert() const;
+    // The pact's name for lists and reports: its account holder, else the working
+    // directory's name.
+    std::string PaktName() const;
     std::string Buchungsmonat() const;
 
     // Active partners in file order.

@@ -235,7 +235,12 @@ std::optional<std::uint64_t> PostenNummer(std::string_view k, std::string_view n
 
 bool TKasse::PostenBuchen(const std::string& monat, Postenart art, const std::string& name,
                           const std::string& tag, Geld betrag) {
-    return Buchen(*this, [&] {
+    return Buchen(*this, [&] { PostenEintragen(monat, art, name, tag, betrag); });
+}
+
+void TKasse::PostenEintragen(const std::string& monat, Postenart art, const std::string& name,
+                             const std::string& tag, Geld betrag) {
+    {
         if (art == Postenart::Einzahlung) {
             GeldFortschreiben(*this, kKasse, "Summe", betrag);
             GeldFortschreiben(*this, kKasse, "Einzahlungen", betrag);
@@ -249,7 +254,7 @@ bool TKasse::PostenBuchen(const std::string& monat, Postenart art, const std::st
             TageszaehlerErhoehen(*this, Zaehlername(art) + tag);
         }
         TageseintragSchreiben(*this, Abschnittspraefix(art) + tag, name, betrag);
-    });
+    }
 }
 
 std::vector<TKasse::Tagesposten> TKasse::Teilhaberposten(Postenart art,

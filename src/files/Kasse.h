@@ -101,6 +101,10 @@ class TKasse : public TRollMemIniFile {
     // free number). Writes the file; false on failure.
     [[nodiscard]] bool PostenBuchen(const std::string& monat, Postenart art,
                                     const std::string& name, const std::string& tag, Geld betrag);
+    // The same in memory only, for an operation that books many entries and writes the file
+    // once; throws on failure (the operation's transaction takes the document back).
+    void PostenEintragen(const std::string& monat, Postenart art, const std::string& name,
+                         const std::string& tag, Geld betrag);
     // Sets the entry to `neu` and carries the difference into the totals; 0 removes it with
     // its counts and moves the name's later numbers of that day down, so the file reads as
     // if it had never been booked. Writes the file; false on failure.

@@ -45,6 +45,13 @@ bool Dialoge::Ausfuehren(const std::function<void()>& f) {
     } catch (...) {
         Fehler("Unbekannter Fehler.");
     }
+    if (NachFehler) {
+        try {
+            NachFehler();
+        } catch (const std::exception& e) {
+            Fehler(e.what());
+        }
+    }
     return false;
 }
 

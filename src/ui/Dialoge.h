@@ -41,8 +41,10 @@ class Dialoge {
         return {};
     }
 
-    // Runs `f`; an exception it raises is shown with `Fehler`. True when `f` completed.
+    // Runs `f`; an exception it raises is shown with `Fehler`, then NachFehler runs (the
+    // program offers a repair there). True when `f` completed.
     bool Ausfuehren(const std::function<void()>& f);
+    std::function<void()> NachFehler;
     template <class F>
     bool Sicher(F&& f) {
         return Ausfuehren(std::function<void()>(std::forward<F>(f)));

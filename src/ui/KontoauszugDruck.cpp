@@ -10,27 +10,25 @@
 
 namespace gem {
 
-namespace {
-
-QString H(const std::string& s) {
+QString HtmlText(const std::string& s) {
     return QString::fromStdString(s).toHtmlEscaped();
 }
 
-QString Euro(Geld g) {
-    return H(WaehrungText(static_cast<long double>(g) / GeldProEuro));
+QString HtmlEuro(Geld g) {
+    return HtmlText(WaehrungText(static_cast<long double>(g) / GeldProEuro));
 }
 
-QString Prozent(double anteil) {
-    return H(FestkommaText(anteil * 100, 8, 2) + " %");
+QString HtmlProzent(double anteil) {
+    return HtmlText(FestkommaText(anteil * 100, 8, 2) + " %");
 }
 
 // "200607" as «07/2006», as a reader names a month.
-QString MonatName(const std::string& m) {
-    if (m.size() != 6) return H(m);
-    return H(m.substr(4, 2) + "/" + m.substr(0, 4));
+QString HtmlMonat(const std::string& m) {
+    if (m.size() != 6) return HtmlText(m);
+    return HtmlText(m.substr(4, 2) + "/" + m.substr(0, 4));
 }
 
-const char* const Stil =
+const char* const DruckStil =
     "<style>"
     "body { font-family: 'DejaVu Sans', sans-serif; font-size: 9pt; }"
     "h1 { font-size: 14pt; margin-bottom: 2pt; } h2 { font-size: 11pt; margin-top: 10pt; }"
@@ -40,6 +38,22 @@ const char* const Stil =
     "td.z { text-align: right; white-space: nowrap; }"
     "table.k td { padding: 0px 12px 0px 0px; }"
     "</style>";
+
+namespace {
+
+QString H(const std::string& s) {
+    return HtmlText(s);
+}
+QString Euro(Geld g) {
+    return HtmlEuro(g);
+}
+QString Prozent(double anteil) {
+    return HtmlProzent(anteil);
+}
+QString MonatName(const std::string& m) {
+    return HtmlMonat(m);
+}
+const char* const Stil = DruckStil;
 
 QString Kopfzeile(const QString& titel, const QString& wert) {
     return "<tr><td>" + titel + "</td><td class=\"z\">" + wert + "</td></tr>";

@@ -12,6 +12,14 @@ class QPrinter;
 
 namespace gem {
 
+// The pieces every printed list of the program shares: escaped text, amounts in the
+// currency form, shares in percent, months as «07/2006», and one style sheet.
+QString HtmlText(const std::string& s);
+QString HtmlEuro(Geld g);
+QString HtmlProzent(double anteil);
+QString HtmlMonat(const std::string& monat);
+extern const char* const DruckStil;
+
 QString KontoauszugHtml(const Kontoauszug& konto, const std::string& heute);
 QString VorschauHtml(const AbschlussVorschau& vorschau);
 

@@ -1,0 +1,44 @@
+#include "files/Bankimport.h"
+
+#include <string_view>
+
+namespace gem {
+
+namespace {
+const std::string kEingelesen = "Eingelesen";
+const std::string kAusgefuehrt = "Ausgefuehrt";
+}  // namespace
+
+const std::string TBankimport::Dateiname = "A_Bankimport.gem";
+
+TBankimport::TBankimport(Dateisystem& fs) : TRollMemIniFile(fs, Dateiname) {}
+
+bool TBankimport::IstBekannt(const std::string& schluessel) const {
+    return ValueExists(kEingelesen, schluessel);
+}
+
+std::unordered_set<std::string> TBankimport::Bekannte() const {
+    std::unordered_set<std::string> menge;
+    // Keys are written in lower case; a hand edit may have changed that.
+    SchluesselDurchlaufen(kEingelesen, [&](std::string_view k) {
+        std::string s(k);
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        menge.insert(std::move(s));
+    });
+    return menge;
+}
+
+void TBankimport::Merken(const std::string& schluessel, const std::string& wert) {
+    WriteString(kEingelesen, schluessel, wert);
+}
+
+std::string TBankimport::Ausgefuehrt(const std::string& endToEndId) const {
+    return ReadString(kAusgefuehrt, endToEndId, "");
+}
+
+void TBankimport::AusfuehrungMerken(const std::string& endToEndId, const std::string& wert) {
+    WriteString(kAusgefuehrt, endToEndId, wert);
+}
+
+}  // namespace gem

@@ -1,0 +1,33 @@
+// What the bank statements imported so far have left behind, in a file of its own
+// ("A_Bankimport.gem") so that no other file changes its layout: the key of every payment
+// booked from a statement (section "Eingelesen"), so that no payment is booked twice, and
+// the program's own transfers the bank has executed (section "Ausgefuehrt", by their
+// end-to-end id). The file exists once the first statement was booked; it is written in the
+// commit of the bookings it records.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+#include "foundations/RollMemIniFile.h"
+
+namespace gem {
+
+class TBankimport : public TRollMemIniFile {
+  public:
+    static const std::string Dateiname;
+
+    explicit TBankimport(Dateisystem& fs);
+
+    bool IstBekannt(const std::string& schluessel) const;
+    std::unordered_set<std::string> Bekannte() const;
+    // `wert` says what became of the payment ("20060805,190,Beitrag,Mueller_Hans"); it must
+    // be text the file can hold. Memory only.
+    void Merken(const std::string& schluessel, const std::string& wert);
+
+    // The day the bank executed a transfer of the program, empty while not known.
+    std::string Ausgefuehrt(const std::string& endToEndId) const;
+    void AusfuehrungMerken(const std::string& endToEndId, const std::string& wert);
+};
+
+}  // namespace gem

@@ -1,0 +1,349 @@
+#include "ui/JahresberichtDruck.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QUrl>
+
+#include "chart/KurvenFenster.h"
+#include "chart/Verlauf.h"
+#include "platform/Dateisystem.h"
+#include "ui/KontoauszugDruck.h"
+
+namespace gem {
+
+Druckdokument::Druckdokument() : Dokument(std::make_unique<QTextDocument>()) {}
+Druckdokument::~Druckdokument() = default;
+Druckdokument::Druckdokument(Druckdokument&&) noexcept = default;
+Druckdokument& Druckdokument::operator=(Druckdokument&&) noexcept = default;
+
+namespace {
+
+QString H(const std::string& s) {
+    return HtmlText(s);
+}
+QString Euro(Geld g) {
+    return HtmlEuro(g);
+}
+QString Monat(const std::string& m) {
+    return HtmlMonat(m);
+}
+// An amount in a wide table, whose head says "Euro": without the sign, so twelve columns
+// fit an A4 page.
+QString Zahl(Geld g) {
+    QString t = HtmlEuro(g);
+    t.chop(2);
+    return t;
+}
+QString Zeitraum(const std::string& von, const std::string& bis) {
+    return H(ZeitraumText(von, bis));
+}
+
+// The tables of the year are wider than a statement's: a smaller type keeps a month on one
+// line.
+const char* const Zusatzstil =
+    "<style>"
+    "table.m td, table.m th { font-size: 6.5pt; padding: 0px 1px; }"
+    "tr.s td { font-weight: bold; border-top: 1px solid #606060; }"
+    "td.u { border-top: 1px solid #000000; padding-top: 2px; width: 33%; }"
+    "p.klein { font-size: 8pt; color: #404040; }"
+    "</style>";
+
+QString Anfang() {
+    return QString("<html><head>") + DruckStil + Zusatzstil + "</head><body>";
+}
+
+QString Zeile(const QString& titel, const QString& wert, bool fett = false) {
+    if (fett) return "<tr class=\"s\"><td>" + titel + "</td><td class=\"z\">" + wert + "</td></tr>";
+    return "<tr><td>" + titel + "</td><td class=\"z\">" + wert + "</td></tr>";
+}
+
+QString Zelle(const QString& text) {
+    return "<td class=\"z\">" + text + "</td>";
+}
+
+QString Namensliste(const std::vector<std::pair<std::string, std::string>>& liste) {
+    QString t;
+    for (const auto& [m, name] : liste) t += (t.isEmpty() ? "" : ", ") + H(name) + " (" + Monat(m) + ")";
+    return t;
+}
+
+// The closed months of the report in the chart program's course.
+Verlauf VerlaufDesBerichts(const Jahresbericht& b, const Dateisystem& fs) {
+    Verlauf v = VerlaufLesen(fs);
+    const std::string von = b.Monate.front().Monat, bis = b.Monate.back().Monat;
+    std::erase_if(v.Monate, [&](const MonatsWerte& m) { return m.Monat < von || m.Monat > bis; });
+    std::erase_if(v.Aenderungsmonate,
+                  [&](const std::string& m) { return m < von || m > bis; });
+    return v;
+}
+
+}  // namespace
+
+Druckdokument JahresberichtDokument(const Jahresbericht& b, const Dateisystem& fs,
+                                    const std::string& heute) {
+    Druckdokument d;
+    const Jahreszahlen& s = b.Summe;
+    const QString zeitraum = Zeitraum(b.Von, b.Bis);
+    d.Kopf = QString::fromStdString(b.Pakt) + " – Kassenbericht " +
+             QString::fromStdString(ZeitraumText(b.Von, b.Bis));
+    QString h = Anfang();
+    h += "<h1>Kassenbericht " + zeitraum + "</h1>";
+    h += "<p>" + H(b.Pakt) + " &middot; abgeschlossene Monate " + Monat(b.Monate.front().Monat) +
+         " bis " + Monat(b.Monate.back().Monat) + " &middot; Stand " + H(heute) + "</p>";
+    if (!b.OffeneMonate.empty()) {
+        QString offen;
+        for (const std::string& m : b.OffeneMonate) offen += (offen.isEmpty() ? "" : ", ") + Monat(m);
+        h += "<p class=\"klein\">Noch nicht abgeschlossen und daher nicht enthalten: " + offen + "</p>";
+    }
+
+    h += "<h2>Kasse</h2><table class=\"k\">";
+    h += Zeile("Anfangsbestand", Euro(s.Anfangsbestand));
+    h += Zeile("+ Beiträge", Euro(s.Beitraege()));
+    h += Zeile("+ Nachzahlungen offener Beiträge", Euro(s.Nachzahlungen));
+    h += Zeile("&minus; Sozialanteile der Auszahlungen", Euro(s.Sozialanteile()));
+    h += Zeile("&minus; Honorare des Anwalts", Euro(s.Honorare));
+    h += Zeile("&minus; Auszahlungen bei Austritt", Euro(s.Austritte));
+    h += Zeile("= Schlussbestand", Euro(s.Endbestand), true);
+    h += "</table>";
+
+    h += "<h2>Rechnungen und Auszahlungen</h2><table class=\"k\">";
+    h += Zeile("Eingereichte Rechnungen", Euro(s.Rechnungen));
+    h += Zeile("Ausgezahlt", Euro(s.Auszahlungen));
+    h += Zeile("davon Sozialanteil (trägt die Kasse)", Euro(s.Sozialanteile()));
+    h += Zeile("davon Eigenanteile (tragen die Teilhaber)", Euro(s.Eigenanteile));
+    h += "</table>";
+
+    h += "<h2>Guthaben und offene Beiträge</h2><table class=\"k\">";
+    h += Zeile("Als Guthaben eingegangen", Euro(s.GuthabenZugang));
+    h += Zeile("Aus Guthaben gebucht oder zurückgezahlt", Euro(s.GuthabenAbgang));
+    h += Zeile("Guthaben am Ende (neben dem Kassenbestand gehalten)", Euro(s.Guthaben));
+    h += Zeile("Offene Beiträge am Ende", Euro(s.Offen));
+    h += "</table>";
+
+    h += "<h2>Teilhaber</h2><table class=\"k\">";
+    h += Zeile("zu Beginn", QString::number(b.TeilhaberAnfang));
+    h += Zeile("am Ende", QString::number(b.TeilhaberEnde));
+    h += Zeile("eingetreten", QString::number(b.Eintritte.size()));
+    h += Zeile("ausgetreten", QString::number(b.Austritte.size()));
+    h += "</table>";
+    if (!b.Eintritte.empty()) h += "<p class=\"klein\">Eingetreten: " + Namensliste(b.Eintritte) + "</p>";
+    if (!b.Austritte.empty()) h += "<p class=\"klein\">Ausgetreten: " + Namensliste(b.Austritte) + "</p>";
+
+    h += "<h2>Monate (Euro)</h2><table class=\"t m\" width=\"100%\" cellspacing=\"0\" cellpadding=\"1\" style=\"font-size: 6.5pt\"><thead><tr><th>Monat</th>"
+         "<th>Beiträge</th><th>Nachz.</th><th>Rechnungen</th><th>Sozialant.</th>"
+         "<th>Eigenant.</th><th>Honorare</th><th>Austritte</th><th>Ende</th><th>Offen</th>"
+         "<th>Sozialanteil</th></tr></thead>";
+    const auto zeile = [](const Jahreszahlen& z, const QString& name, bool summe) {
+        return QString(summe ? "<tr class=\"s\">" : "<tr>") + "<td>" + name + "</td>" +
+               Zelle(Zahl(z.Beitraege())) +
+               Zelle(Zahl(z.Nachzahlungen)) + Zelle(Zahl(z.Rechnungen)) +
+               Zelle(Zahl(z.Sozialanteile())) + Zelle(Zahl(z.Eigenanteile)) +
+               Zelle(Zahl(z.Honorare)) + Zelle(Zahl(z.Austritte)) + Zelle(Zahl(z.Endbestand)) +
+               Zelle(Zahl(z.Offen)) +
+               Zelle(z.ExtSozialanteil ? HtmlProzent(*z.ExtSozialanteil) : QString()) + "</tr>";
+    };
+    for (const Jahreszahlen& m : b.Monate) h += zeile(m, Monat(m.Monat), false);
+    h += zeile(s, "Summe", true);
+    h += "</table>";
+    h += "<p class=\"klein\">Die Monatszeilen ergeben auf den Cent die Zahlen des Jahres; "
+         "Ende ist der Kassenbestand am Schluss des Monats, der Anfang eines Monats das Ende des "
+         "Monats davor. "
+         "Sozialanteil: der im Monat angewandte Anteil der Kasse an den Auszahlungen.</p>";
+
+    // The chart program's drawing of the share, month by month.
+    QPixmap kurve;
+    try {
+        kurve = KurvenFenster::SozialanteilBild(VerlaufDesBerichts(b, fs));
+    } catch (const std::exception&) {
+        // The history cannot be read: the table above still gives the shares.
+    }
+    if (!kurve.isNull()) {
+        d.Dokument->addResource(QTextDocument::ImageResource, QUrl("gemeinhort:sozialanteil"),
+                                kurve.toImage());
+        h += "<h2 style=\"page-break-before: always\">Sozialanteil im Verlauf</h2><p><img src=\"gemeinhort:sozialanteil\" width=\"620\"></p>";
+    }
+
+    h += QString(kurve.isNull() ? "<h2 style=\"page-break-before: always\">" : "<h2>") + "Bestätigung</h2><p>Der Bericht ist aus den Büchern des Pakts erstellt. Die "
+         "Kassenprüfer haben die Buchungen anhand der Prüfliste mit den Kontoauszügen der Bank "
+         "verglichen.</p><p>&nbsp;</p><p>&nbsp;</p>"
+         "<table width=\"100%\" cellspacing=\"12\"><tr><td class=\"u\">Ort, Datum, Kassenwart/in</td>"
+         "<td class=\"u\">Kassenprüfer/in</td><td class=\"u\">Kassenprüfer/in</td></tr></table>";
+    h += "</body></html>";
+    d.Dokument->setHtml(h);
+    return d;
+}
+
+Druckdokument PrueflisteDokument(const Pruefliste& l, const std::string& heute) {
+    Druckdokument d;
+    d.Ausrichtung = QPageLayout::Landscape;
+    d.Kopf = QString::fromStdString(l.Pakt) + " – Prüfliste " +
+             QString::fromStdString(ZeitraumText(l.Von, l.Bis));
+    QString h = Anfang();
+    h += "<h1>Prüfliste " + Zeitraum(l.Von, l.Bis) + "</h1>";
+    h += "<p>" + H(l.Pakt) + " &middot; Stand " + H(heute) +
+         " &middot; jede Buchung der abgeschlossenen Monate mit laufendem Kassenbestand und der "
+         "Zeile des Journals, in der sie steht</p>";
+    for (const std::string& a : l.Abweichungen) h += "<p><b>Abweichung:</b> " + H(a) + "</p>";
+    h += "<table class=\"t m\" width=\"100%\"><thead><tr><th>Tag</th><th>Art</th>"
+         "<th>Teilhaber</th><th>Betrag</th><th>Eigenanteil</th><th>Kasse</th><th>Bestand</th>"
+         "<th>Beleg</th><th>Hinweis</th></tr></thead>";
+    const auto betrag = [](const std::optional<Geld>& g) { return g ? Euro(*g) : QString(); };
+    for (const Pruefposten& p : l.Posten) {
+        const bool summe = p.Typ == Pruefposten::Art::Monatssumme;
+        const bool uebertrag = p.Typ == Pruefposten::Art::Uebertrag;
+        h += QString(summe ? "<tr class=\"s\">" : "<tr>") + "<td>" +
+             (uebertrag || summe ? Monat(p.Monat) : H(p.Tag)) + "</td><td>" +
+             H(PruefpostenText(p.Typ)) + "</td><td>" + H(p.Teilhaber) + "</td>" +
+             Zelle(betrag(p.Betrag)) + Zelle(betrag(p.Eigenanteil)) +
+             Zelle(uebertrag ? QString() : Euro(p.Kasse)) + Zelle(Euro(p.Bestand)) + "<td>" +
+             H(p.Beleg) + "</td><td style=\"white-space: normal\">" + H(p.Hinweis) + "</td></tr>";
+    }
+    h += "</table></body></html>";
+    d.Dokument->setHtml(h);
+    return d;
+}
+
+Druckdokument JahreskontoauszugDokument(const Jahresbericht& b, const TeilhaberJahr& t,
+                                        const std::string& heute) {
+    Druckdokument d;
+    const QString zeitraum = Zeitraum(b.Von, b.Bis);
+    d.Kopf = QString::fromStdString(b.Pakt) + " – Jahreskontoauszug " +
+             QString::fromStdString(ZeitraumText(b.Von, b.Bis)) + " – " +
+             QString::fromStdString(t.Anzeige);
+    QString h = Anfang();
+    const auto feld = [&](const char* name) {
+        for (const auto& [f, w] : t.Adresse)
+            if (f == name) return w;
+        return std::string();
+    };
+    QString anschrift;
+    for (const std::string& zeile :
+         {feld("Name").empty() ? t.Anzeige : feld("Name"), feld("Straße") + " " + feld("No."),
+          feld("PLZ") + " " + feld("Stadt"), feld("Land")}) {
+        const QString z = H(zeile).trimmed();
+        if (!z.isEmpty()) anschrift += z + "<br>";
+    }
+    h += "<p>" + anschrift + "</p>";
+    h += "<h1>Jahreskontoauszug " + zeitraum + "</h1>";
+    h += "<p>" + H(b.Pakt) + " &middot; Teilhaber " + H(t.Name) + " &middot; Stand " + H(heute) + "</p>";
+    h += "<h2>Ihr Jahr</h2><table class=\"k\">";
+    h += Zeile("Einzahlungen", Euro(t.Einzahlungen));
+    if (t.Nachzahlungen) h += Zeile("davon Nachzahlungen offener Beiträge", Euro(t.Nachzahlungen));
+    h += Zeile("Eingereichte Rechnungen", Euro(t.Rechnungen));
+    h += Zeile("Auszahlungen", Euro(t.Auszahlungen));
+    h += Zeile("davon Ihre Eigenanteile", Euro(t.Eigenanteile));
+    h += Zeile("Offene Beiträge am Ende", Euro(t.Offen));
+    h += Zeile("Guthaben am Ende", Euro(t.Guthaben));
+    h += Zeile("Kapitalanteil am Ende", t.Kapitalanteil ? Euro(*t.Kapitalanteil) : QString("–"), true);
+    if (!t.Austritt.empty()) {
+        h += Zeile("Ausgetreten im Monat", Monat(t.Austritt));
+        h += Zeile("Auszahlung beim Austritt", Euro(t.Austrittszahlung));
+    }
+    h += "</table>";
+    h += "<h2>Monate</h2><table class=\"t\" width=\"100%\"><thead><tr><th>Monat</th>"
+         "<th>Einzahlungen</th><th>Rechnungen</th><th>Auszahlungen</th><th>Eigenanteile</th>"
+         "<th>Guthaben</th><th>Kapitalanteil</th></tr></thead>";
+    for (const KontoMonat& m : t.Monate)
+        h += "<tr><td>" + Monat(m.Monat) + "</td>" + Zelle(Euro(m.Einzahlungen)) +
+             Zelle(Euro(m.Rechnungen)) + Zelle(Euro(m.Auszahlungen)) + Zelle(Euro(m.Eigenanteile)) +
+             Zelle(m.Guthaben ? Euro(m.Guthaben) : QString()) +
+             Zelle(m.Kapitalanteil ? Euro(*m.Kapitalanteil) : QString()) + "</tr>";
+    h += "</table>";
+    h += "<p class=\"klein\">Der Kapitalanteil ist Ihr Anteil am Kassenbestand am Ende des "
+         "Monats; Guthaben ist über den Beitrag hinaus Gezahltes, das für die folgenden Monate "
+         "als Beitrag gebucht wird.</p>";
+    h += "</body></html>";
+    d.Dokument->setHtml(h);
+    return d;
+}
+
+void Seitenweise(Druckdokument& d, QPagedPaintDevice& geraet) {
+    QPainter maler(&geraet);
+    QTextDocument& dok = *d.Dokument;
+    dok.documentLayout()->setPaintDevice(&geraet);
+    const int dpi = geraet.logicalDpiY();
+    // The painter's origin is the corner of the printable area inside the margins.
+    const QRect flaeche = geraet.pageLayout().paintRectPixels(geraet.logicalDpiX());
+    const int kopf = dpi * 4 / 10, fuss = dpi * 4 / 10;
+    const QSizeF koerper(flaeche.width(), flaeche.height() - kopf - fuss);
+    dok.setPageSize(koerper);
+    QFont klein(dok.defaultFont());
+    klein.setPointSizeF(7.5);
+    const int seiten = dok.pageCount();
+    for (int i = 0; i < seiten; ++i) {
+        if (i > 0) geraet.newPage();
+        maler.save();
+        maler.translate(0, kopf - i * koerper.height());
+        const QRectF ausschnitt(0, i * koerper.height(), koerper.width(), koerper.height());
+        maler.setClipRect(ausschnitt);
+        QAbstractTextDocumentLayout::PaintContext kontext;
+        kontext.clip = ausschnitt;
+        kontext.palette.setColor(QPalette::Text, Qt::black);
+        dok.documentLayout()->draw(&maler, kontext);
+        maler.restore();
+        maler.setFont(klein);
+        maler.setPen(Qt::darkGray);
+        maler.drawText(QRect(0, 0, flaeche.width(), kopf * 3 / 4), Qt::AlignLeft | Qt::AlignTop,
+                       d.Kopf);
+        maler.drawLine(0, kopf * 3 / 4, flaeche.width(), kopf * 3 / 4);
+        maler.drawText(QRect(0, flaeche.height() - fuss / 2, flaeche.width(), fuss / 2),
+                       Qt::AlignRight | Qt::AlignBottom,
+                       QString("Seite %1 von %2").arg(i + 1).arg(seiten));
+    }
+}
+
+bool AlsPdf(Druckdokument& d, const QString& pfad, QString& fehler) {
+    // The writer reports no failure to open its file; try the file first.
+    {
+        QFile probe(pfad);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            fehler = "Die Datei „" + pfad + "“ kann nicht geschrieben werden: " + probe.errorString() + ".";
+            return false;
+        }
+    }
+    {
+        QPdfWriter pdf(pfad);
+        pdf.setResolution(300);
+        pdf.setCreator("Gemeinhort");
+        pdf.setTitle(d.Kopf);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), d.Ausrichtung,
+                                      QMarginsF(18, 15, 18, 15), QPageLayout::Millimeter));
+        Seitenweise(d, pdf);
+    }
+    if (QFile(pfad).size() == 0) {
+        fehler = "Die Datei „" + pfad + "“ ist leer geblieben.";
+        return false;
+    }
+    return true;
+}
+
+QString JahreskontoauszugDateiname(const Jahresbericht& b, const TeilhaberJahr& t) {
+    const std::string zeitraum = ZeitraumText(b.Von, b.Bis).size() == 4
+                                     ? ZeitraumText(b.Von, b.Bis)
+                                     : b.Von + "-" + b.Bis;
+    return QString::fromStdString("Jahreskontoauszug_" + zeitraum + "_" + t.Name + ".pdf");
+}
+
+int JahreskontoauszuegeSchreiben(const Jahresbericht& b, const std::string& heute,
+                                 const QString& ordner, QString& fehler) {
+    QDir dir(ordner);
+    if (!dir.exists() && !QDir().mkpath(ordner)) {
+        fehler = "Der Ordner „" + ordner + "“ kann nicht angelegt werden.";
+        return -1;
+    }
+    int n = 0;
+    for (const TeilhaberJahr& t : b.Teilhaber) {
+        Druckdokument d = JahreskontoauszugDokument(b, t, heute);
+        if (!AlsPdf(d, dir.filePath(JahreskontoauszugDateiname(b, t)), fehler)) return n;
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace gem
