@@ -465,7 +465,23 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
         Kontext k{fs, *uhr, aus, fehler, terminal, a.Argumente, a.Schalter};
         k.Werte = a.Werte;
         k.AutomatischSichern = automatischSichern;
-        return a.B->Ausfuehren(k);
+        try {
+            return a.B->Ausfuehren(k);
+        } catch (const NachCommitFehler& e) {
+            // Past its commit point the command has happened: reporting it as failed would
+            // have it done twice by a retry. What failed afterwards is a warning, and the
+            // lock is still held, so the files are completed at once where they can be.
+            aus << std::flush;
+            fehler << "Warnung: " << e.what() << "\n";
+            try {
+                const std::string repariert = Reparieren(fs);
+                if (!repariert.empty()) fehler << "Hinweis: " << repariert << "\n";
+            } catch (const std::exception& f) {
+                fehler << "Warnung: Die Reparatur gelingt noch nicht: " << f.what() << "\n";
+            }
+            aus << "Ausgeführt (siehe Warnung).\n";
+            return CliErfolg;
+        }
     } catch (const AufrufFehler& e) {
         aus << std::flush;
         fehler << "gemeinhort-cli: " << e.what() << "\nAufruf: gemeinhort-cli [OPTIONEN] "
