@@ -120,14 +120,24 @@ struct Journal {
     // The recorded booking an entry of the cash file came from: the first one not yet
     // given away with the same record, name and (corrected) amount.
     Journalbuchung* Finden(const std::string& satz, const std::string& name, Geld betrag) {
-        for (Journalbuchung& b : Buchungen)
-            if (!b.Vergeben && !b.Storniert && b.Satz == satz && GleichOhneFall(b.Name, name) &&
-                b.Betrag == betrag) {
+        // By name first: a month of a large pact has thousands of lines.
+        if (FNachName.empty())
+            for (std::size_t i = 0; i < Buchungen.size(); ++i)
+                FNachName[{Buchungen[i].Satz, AnsiGross(Buchungen[i].Name)}].push_back(i);
+        const auto it = FNachName.find({satz, AnsiGross(name)});
+        if (it == FNachName.end()) return nullptr;
+        for (const std::size_t i : it->second) {
+            Journalbuchung& b = Buchungen[i];
+            if (!b.Vergeben && !b.Storniert && b.Betrag == betrag) {
                 b.Vergeben = true;
                 return &b;
             }
+        }
         return nullptr;
     }
+
+  private:
+    std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> FNachName;
 };
 
 // A journal line splits at every comma, decimal commas included ("Einzahlg,Hans,12,5"); the
@@ -540,6 +550,17 @@ std::optional<std::pair<std::string, std::string>> ZeitraumLesen(const std::stri
     const std::string von = text.substr(0, p), bis = text.substr(p + 1);
     if (!IstMonat(von) || !IstMonat(bis) || von > bis) return std::nullopt;
     return std::make_pair(von, bis);
+}
+
+std::vector<int> TJahresbericht::Jahre() const {
+    std::set<int> jahre;
+    TUebersicht u(FFs, FUhr);
+    if (!u.PaktExistiert()) return {};
+    Sicht sicht(FFs);
+    Dateisystem& fs = sicht.Fs();
+    for (const std::string& m : AbgeschlosseneMonate(fs, u.Buchungsmonat()))
+        jahre.insert(std::stoi(m.substr(0, 4)));
+    return {jahre.begin(), jahre.end()};
 }
 
 std::string ZeitraumText(const std::string& von, const std::string& bis) {

@@ -124,6 +124,8 @@ class TJahresbericht {
     // DateiFehler with a German message when there is no pact or no closed month in it.
     Jahresbericht Bericht(const std::string& von, const std::string& bis) const;
     Pruefliste Liste(const std::string& von, const std::string& bis) const;
+    // The years with at least one closed month, in order.
+    std::vector<int> Jahre() const;
 
   private:
     const Dateisystem& FFs;

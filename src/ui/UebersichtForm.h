@@ -24,6 +24,7 @@ class QTextBrowser;
 namespace gem {
 
 class Programm;
+class TJahresberichtForm;
 
 class TUebersichtForm : public QWidget {
     Q_OBJECT
@@ -41,6 +42,9 @@ class TUebersichtForm : public QWidget {
     void KontoauszugZeigen(const QString& name);
     // Writes the shown statement as PDF; false (with a message) when it cannot.
     bool KontoauszugAlsPdf(const QString& pfad);
+
+    // The year's window (report, audit list, yearly statements), created on first use.
+    void JahresberichtZeigen();
 
     // Chooses the PDF file; the program asks with a save dialog, tests answer directly.
     std::function<QString(const QString& vorschlag)> PdfDateiWaehlen;
@@ -60,6 +64,7 @@ class TUebersichtForm : public QWidget {
     QTextBrowser* TxtKonto = nullptr;
     QPushButton* BtnKontoDrucken = nullptr;
     QPushButton* BtnKontoPdf = nullptr;
+    QPushButton* BtnJahresbericht = nullptr;
 
   protected:
     void showEvent(QShowEvent* ereignis) override;
@@ -83,6 +88,7 @@ class TUebersichtForm : public QWidget {
     // What the books looked like when the shown preview was computed; empty without one.
     std::string FVorschauStand;
     bool FPlatziert = false;
+    TJahresberichtForm* FJahresbericht = nullptr;
 };
 
 }  // namespace gem
