@@ -202,9 +202,26 @@ Druckdokument PrueflisteDokument(const Pruefliste& l, const std::string& heute) 
              H(PruefpostenText(p.Typ)) + "</td><td>" + H(p.Teilhaber) + "</td>" +
              Zelle(betrag(p.Betrag)) + Zelle(betrag(p.Eigenanteil)) +
              Zelle(uebertrag ? QString() : Euro(p.Kasse)) + Zelle(Euro(p.Bestand)) + "<td>" +
-             H(p.Beleg) + "</td><td style=\"white-space: normal\">" + H(p.Hinweis) + "</td></tr>";
+             H(p.Beleg) + "</td><td style=\"white-space: normal\">" + H(p.Hinweis) +
+             (p.Bank.empty() ? QString() : (p.Hinweis.empty() ? "" : "<br>") + H(p.Bank)) +
+             "</td></tr>";
     }
-    h += "</table></body></html>";
+    h += "</table>";
+    if (l.Auszuege > 0) {
+        h += "<h2>Bankzahlungen ohne Buchung</h2>";
+        if (l.NichtGebucht.empty()) {
+            h += "<p>Jede Zahlung der Kontoauszüge im Zeitraum ist gebucht.</p>";
+        } else {
+            h += "<table class=\"t m\" width=\"100%\"><thead><tr><th>Tag</th><th>Betrag</th>"
+                 "<th>Name</th><th>Zweck</th><th>Referenz</th><th>Kontoauszug</th></tr></thead>";
+            for (const Bankposten& b : l.NichtGebucht)
+                h += "<tr><td>" + H(b.Tag) + "</td>" + Zelle(Euro(b.Gutschrift ? b.Betrag : -b.Betrag)) +
+                     "<td>" + H(b.Name) + "</td><td style=\"white-space: normal\">" + H(b.Zweck) +
+                     "</td><td>" + H(b.Referenz) + "</td><td>" + H(b.Datei) + "</td></tr>";
+            h += "</table>";
+        }
+    }
+    h += "</body></html>";
     d.Dokument->setHtml(h);
     return d;
 }

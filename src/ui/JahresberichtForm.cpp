@@ -55,7 +55,11 @@ TJahresberichtForm::TJahresberichtForm(Programm& programm, QWidget* parent)
     BtnPrueflisteCsv = Benannt(new QPushButton("Prüfliste als CSV..."), "BtnPrueflisteCsv");
     BtnPrueflistePdf = Benannt(new QPushButton("Prüfliste als PDF..."), "BtnPrueflistePdf");
     BtnAuszuege = Benannt(new QPushButton("Jahreskontoauszüge als PDF..."), "BtnAuszuege");
-    for (QPushButton* b : {BtnDrucken, BtnPdf, BtnPrueflisteCsv, BtnPrueflistePdf, BtnAuszuege})
+    BtnKontoauszug = Benannt(new QPushButton("Kontoauszug zur Prüfliste..."), "BtnKontoauszug");
+    BtnKontoauszug->setToolTip("Ein Kontoauszug der Bank (camt, MT940): die Prüfliste nennt seine "
+                               "Zahlungen des Jahres, die nie gebucht wurden.");
+    for (QPushButton* b :
+         {BtnDrucken, BtnPdf, BtnPrueflisteCsv, BtnPrueflistePdf, BtnAuszuege, BtnKontoauszug})
         unten->addWidget(b);
     unten->addStretch(1);
     spalte->addLayout(unten);
@@ -66,6 +70,7 @@ TJahresberichtForm::TJahresberichtForm(Programm& programm, QWidget* parent)
     connect(BtnPrueflisteCsv, &QPushButton::clicked, this, [this] { PrueflisteCsvClick(); });
     connect(BtnPrueflistePdf, &QPushButton::clicked, this, [this] { PrueflistePdfClick(); });
     connect(BtnAuszuege, &QPushButton::clicked, this, [this] { AuszuegeClick(); });
+    connect(BtnKontoauszug, &QPushButton::clicked, this, [this] { KontoauszugClick(); });
     resize(960, 680);
 }
 
@@ -127,16 +132,35 @@ void TJahresberichtForm::Laden() {
             FBericht = std::make_unique<Jahresbericht>(TJahresbericht(FP.Fs, FP.Zeit).Bericht(FVon, FBis));
             FVorschau = std::make_unique<Druckdokument>(JahresberichtDokument(*FBericht, FP.Fs, Heute()));
         });
-        if (FVorschau) {
-            TxtBericht->setDocument(FVorschau->Dokument.get());
-            QString hinweis = QString("%1 abgeschlossene Monate").arg(FBericht->Monate.size());
-            if (!FBericht->OffeneMonate.empty())
-                hinweis += QString(", %1 noch offen (nicht enthalten)").arg(FBericht->OffeneMonate.size());
-            LabHinweis->setText(hinweis + ".");
-        }
+        if (FVorschau) TxtBericht->setDocument(FVorschau->Dokument.get());
+        HinweisZeigen();
     }
-    for (QPushButton* b : {BtnDrucken, BtnPdf, BtnPrueflisteCsv, BtnPrueflistePdf, BtnAuszuege})
+    for (QPushButton* b :
+         {BtnDrucken, BtnPdf, BtnPrueflisteCsv, BtnPrueflistePdf, BtnAuszuege, BtnKontoauszug})
         b->setEnabled(FBericht != nullptr);
+}
+
+void TJahresberichtForm::HinweisZeigen() {
+    if (!FBericht) return;
+    QString hinweis = QString("%1 abgeschlossene Monate").arg(FBericht->Monate.size());
+    if (!FBericht->OffeneMonate.empty())
+        hinweis += QString(", %1 noch offen (nicht enthalten)").arg(FBericht->OffeneMonate.size());
+    if (!FAuszuege.empty())
+        hinweis += QString("; Prüfliste mit %1 Kontoauszug/-auszügen abgeglichen").arg(FAuszuege.size());
+    LabHinweis->setText(hinweis + ".");
+}
+
+bool TJahresberichtForm::KontoauszugHinzufuegen(const QString& pfad) {
+    return FP.Dlg.Sicher([&] {
+        FAuszuege.push_back(KontoauszugDateiLesen(pfad.toStdString()));
+        HinweisZeigen();
+    });
+}
+
+void TJahresberichtForm::KontoauszugClick() {
+    const std::string pfad = FP.Dlg.DateiOeffnen("Kontoauszug|*.xml *.XML *.sta *.STA *.txt *.mt940",
+                                                 FP.Fs.Arbeitsverzeichnis());
+    if (!pfad.empty()) KontoauszugHinzufuegen(Q(pfad));
 }
 
 QString TJahresberichtForm::Vorschlag(const QString& name) const {
@@ -156,7 +180,8 @@ bool TJahresberichtForm::PrueflisteAlsPdf(const QString& pfad) {
     if (!FBericht) return false;
     bool ok = false;
     FP.Dlg.Sicher([&] {
-        Druckdokument d = PrueflisteDokument(TJahresbericht(FP.Fs, FP.Zeit).Liste(FVon, FBis), Heute());
+        Druckdokument d = PrueflisteDokument(
+            TJahresbericht(FP.Fs, FP.Zeit).Liste(FVon, FBis, FAuszuege), Heute());
         QString fehler;
         ok = AlsPdf(d, pfad, fehler);
         if (!ok) FP.Dlg.Nachricht(fehler.toStdString());
@@ -168,7 +193,8 @@ bool TJahresberichtForm::PrueflisteAlsCsv(const QString& pfad) {
     if (!FBericht) return false;
     bool ok = false;
     FP.Dlg.Sicher([&] {
-        const std::string csv = gem::PrueflisteAlsCsv(TJahresbericht(FP.Fs, FP.Zeit).Liste(FVon, FBis));
+        const std::string csv =
+            gem::PrueflisteAlsCsv(TJahresbericht(FP.Fs, FP.Zeit).Liste(FVon, FBis, FAuszuege));
         QSaveFile datei(pfad);
         // The byte order mark tells a spreadsheet that the text is UTF-8 (umlauts, "€").
         ok = datei.open(QIODevice::WriteOnly) && datei.write("\xEF\xBB\xBF") == 3 &&

@@ -38,6 +38,10 @@ class TJahresberichtForm : public QWidget {
     bool PrueflisteAlsPdf(const QString& pfad);
     bool PrueflisteAlsCsv(const QString& pfad);
     int JahreskontoauszuegeAlsPdf(const QString& ordner);
+    // Adds a bank statement (camt, MT940) the audit list is compared with: its payments of
+    // the year that were never booked are listed. False (with a message) for a file that is
+    // no statement.
+    bool KontoauszugHinzufuegen(const QString& pfad);
 
     QComboBox* CBJahr = nullptr;
     QLabel* LabHinweis = nullptr;
@@ -47,6 +51,7 @@ class TJahresberichtForm : public QWidget {
     QPushButton* BtnPrueflisteCsv = nullptr;
     QPushButton* BtnPrueflistePdf = nullptr;
     QPushButton* BtnAuszuege = nullptr;
+    QPushButton* BtnKontoauszug = nullptr;
 
   protected:
     void showEvent(QShowEvent* ereignis) override;
@@ -59,6 +64,8 @@ class TJahresberichtForm : public QWidget {
     void PrueflisteCsvClick();
     void PrueflistePdfClick();
     void AuszuegeClick();
+    void KontoauszugClick();
+    void HinweisZeigen();
     std::string Heute() const;
     QString Vorschlag(const QString& name) const;
 
@@ -66,6 +73,7 @@ class TJahresberichtForm : public QWidget {
     std::unique_ptr<Jahresbericht> FBericht;
     std::unique_ptr<Druckdokument> FVorschau;
     std::string FVon, FBis;
+    std::vector<TBankauszug> FAuszuege;
 };
 
 }  // namespace gem

@@ -81,6 +81,10 @@ class JahresberichtFormTest : public QObject {
         QVERIFY(sperre.open(QIODevice::WriteOnly));
         QCOMPARE(f->JahreskontoauszuegeAlsPdf(verz + "/datei/unter"), -1);
         QVERIFY(QString::fromStdString(u.Dlg.Nachrichten.back()).contains("kann nicht angelegt"));
+        // A file that is no bank statement is refused with its name; the list stays as it was.
+        QVERIFY(!f->KontoauszugHinzufuegen(verz + "/liste.csv"));
+        QVERIFY(QString::fromStdString(u.Dlg.Fehlermeldungen.back()).contains("liste.csv"));
+        QVERIFY(!f->LabHinweis->text().contains("Kontoauszug"));
     }
 
     void OhneAbgeschlossenenMonat() {
