@@ -66,10 +66,6 @@ std::string Wertbereinigt(const std::string& roh) {
     return aus.substr(vorn);
 }
 
-std::size_t Buchungszahl(const Kontext& k) {
-    return TUebersicht(k.Fs, k.Zeit).Monat().Buchungen.size();
-}
-
 }  // namespace
 
 std::pair<std::string, std::string> FeldWert(const std::string& angabe) {
@@ -200,14 +196,17 @@ int RechnungBuchen(Kontext& k) {
     const std::string name = Gemeint(b, k.Argumente.at(0));
     const std::string monat = b->GetBuchungsmonat();
     b.Oeffnen();
-    const std::size_t vorher = Buchungszahl(k);
+    // Counted in the engine's documents: a read of the files after the commit that failed
+    // would report a booked invoice as failed, and a retry would book it twice.
+    const std::int32_t vorher = b->GetRechnungsbuchungen();
     std::string meldung;
     b->Rechnung(name, monat, betrag, k.Zeit.Heute(), meldung);
     const double anteil = b->GetExtSozialanteil();
     const std::string anzeige = b->Anzeigename(name);
+    const bool gebucht = b->GetRechnungsbuchungen() != vorher;
     b.Schliessen();
     if (!meldung.empty()) throw Abgelehnt(meldung);
-    if (Buchungszahl(k) == vorher)
+    if (!gebucht)
         throw Abgelehnt("Die Rechnung konnte nicht gebucht werden (Grund im Journal des Monats).");
     k.Aus << "Rechnung gebucht: " << anzeige << ", " << Euro(betrag) << " im Monat " << monat
           << "; Sozialanteil jetzt " << FestkommaText(anteil * 100, 8, 2) << " %.\n";
@@ -269,10 +268,21 @@ int Austreten(Kontext& k) {
     b.Oeffnen();
     b->Austritt(name);
     b.Schliessen();
-    const auto konto = TUebersicht(k.Fs, k.Zeit).Konto(name);
+    // The exit has happened: a view of it that cannot be read is a warning, no failure.
+    std::optional<Geld> auszahlung;
+    std::string warnung;
+    try {
+        if (const auto konto = TUebersicht(k.Fs, k.Zeit).Konto(name))
+            auszahlung = konto->AustrittsAuszahlung;
+    } catch (const std::exception& e) {
+        warnung = e.what();
+    }
     k.Aus << name << " ist ausgetreten";
-    if (konto) k.Aus << "; ihm stehen " << Euro(konto->AustrittsAuszahlung) << " zu";
+    if (auszahlung) k.Aus << "; ihm stehen " << Euro(*auszahlung) << " zu";
     k.Aus << ".\n";
+    if (!warnung.empty())
+        k.Fehler << "Warnung: Der Betrag, der ihm zusteht, kann nicht angezeigt werden: " << warnung
+                 << "\n";
     return CliErfolg;
 }
 

@@ -279,6 +279,16 @@ void TGemeinhort::Neuladen(const std::string& kasse, const std::string& journal)
     if (FKasse && !journal.empty()) FLog = std::make_unique<TBuchungslog>(FFs, journal);
 }
 
+std::string TGemeinhort::Reparieren() {
+    const std::string meldung = FTx->Reparieren();
+    // The documents in memory may hold a state the repair has changed under them (the month
+    // a cut-off close was opening): they are taken again from the files.
+    Neuladen("", "");
+    const std::string monat = FDaten->GetBuchungsmonat();
+    if (!monat.empty()) Neuladen(KassenDatei(monat), JournalDatei(monat));
+    return meldung;
+}
+
 bool TGemeinhort::PaktExistiert() const {
     return FFs.Existiert(HauptDatei);
 }
@@ -338,6 +348,11 @@ Geld TGemeinhort::GetKassenbestand() const {
 std::int32_t TGemeinhort::GetEingangsbuchungen() const {
     if (!FKasse) return FehltInt;
     return FKasse->GetEingangsbuchungen(GetBuchungsmonat());
+}
+
+std::int32_t TGemeinhort::GetRechnungsbuchungen() const {
+    if (!FKasse) return FehltInt;
+    return FKasse->GetRechnungsbuchungen(GetBuchungsmonat());
 }
 
 std::int32_t TGemeinhort::GetAusgangsbuchungen() const {

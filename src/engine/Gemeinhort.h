@@ -140,6 +140,15 @@ class TGemeinhort {
 
     void SetFortschritt(Fortschritt* fortschritt) { FFortschritt = fortschritt; }
 
+    // True after an operation failed past its commit point (NachCommitFehler): its change
+    // stands, but not all of it reached the files, and nothing more is booked until
+    // Reparieren has run.
+    bool ReparaturNoetig() const { return FTx->ReparaturNoetig(); }
+    // Completes an interrupted commit (see gem::Reparieren) and loads the open month again
+    // as the files then hold it. Returns what was repaired, empty when nothing was due.
+    // Throws DateiFehler when the repair fails; further bookings stay refused then.
+    std::string Reparieren();
+
     // --- Status queries -------------------------------------------------------------------
     bool PaktExistiert() const;
     bool IstAngelegt() const;
@@ -157,6 +166,8 @@ class TGemeinhort {
     Geld GetKassenbestand() const;
     std::int32_t GetEingangsbuchungen() const;
     std::int32_t GetAusgangsbuchungen() const;
+    // The open month's invoice bookings (FehltInt while no month is open).
+    std::int32_t GetRechnungsbuchungen() const;
 
     // --- Opening a booking month ----------------------------------------------------------
     void Starten();
@@ -468,6 +479,7 @@ class TGemeinhort {
     struct Zahlungsposten {
         std::string Art;
         std::string Teilhaber;
+        std::string Anzeige;  // the partner as written, for the hints; else his file's name
         Geld Betrag = 0;
         std::string Iban;
         std::string Bic;

@@ -364,6 +364,8 @@ void TGemeinhort::Autobuchung(const std::string& pfad, unsigned auswahl) {
                 SimulationSichern();
                 monatsVorgang = std::make_unique<Vorgang>(*this);
             }
+        } catch (const NachCommitFehler&) {
+            throw;  // committed: the replay stops, and the repair completes the files
         } catch (const std::exception& e) {
             // Every line before the error is executed: they are the last commit. The line
             // itself has taken back what it had begun.

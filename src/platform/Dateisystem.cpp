@@ -339,16 +339,24 @@ void PosixDateisystem::DirektSchreiben(const std::string& name, std::string_view
 }
 
 std::optional<std::uint64_t> PosixDateisystem::Groesse(const std::string& name) const {
+    // A journal's size is the first step of appending to it; a planted link must not lead
+    // the commit to measure (and then cut back) a file elsewhere.
     struct stat st {};
-    if (name.empty() || ::stat(Pfad(name).c_str(), &st) != 0) return std::nullopt;
+    const std::string pfad = Pfad(name);
+    if (name.empty() ||
+        (IstRelativ(name) ? ::lstat(pfad.c_str(), &st) : ::stat(pfad.c_str(), &st)) != 0)
+        return std::nullopt;
+    if (S_ISLNK(st.st_mode)) Verknuepfung(name);
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 void PosixDateisystem::Reservieren(const std::string& name, std::uint64_t ab,
                                    std::uint64_t anzahl) {
     struct stat st {};
+    if (IstVerknuepfung(name, Pfad(name))) Verknuepfung(name);
     if (::stat(Pfad(name).c_str(), &st) == 0 && IstSchreibgeschuetzt(st)) Schreibgeschuetzt(name);
-    Deskriptor fd(::open(Pfad(name).c_str(), O_WRONLY | O_CLOEXEC));
+    Deskriptor fd(::open(Pfad(name).c_str(), O_WRONLY | O_CLOEXEC | OhneVerknuepfung(name)));
+    if (!fd.Offen() && errno == ELOOP && IstVerknuepfung(name, Pfad(name))) Verknuepfung(name);
     if (!fd.Offen()) Fehler("konnte nicht zum Fortschreiben geöffnet werden", name, errno);
     if (anzahl == 0) return;
     int fehler = 0;
@@ -371,9 +379,12 @@ void PosixDateisystem::Einsetzen(const std::string& temp, const std::string& zie
 void PosixDateisystem::Fortschreiben(const std::string& name, std::uint64_t laenge,
                                      std::string_view bytes) {
     struct stat st {};
+    if (IstVerknuepfung(name, Pfad(name))) Verknuepfung(name);
     if (::stat(Pfad(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && IstSchreibgeschuetzt(st))
         Schreibgeschuetzt(name);
-    Deskriptor fd(::open(Pfad(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    Deskriptor fd(
+        ::open(Pfad(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | OhneVerknuepfung(name), 0666));
+    if (!fd.Offen() && errno == ELOOP && IstVerknuepfung(name, Pfad(name))) Verknuepfung(name);
     if (!fd.Offen()) Fehler("konnte nicht zum Fortschreiben geöffnet werden", name, errno);
     int fehler = ::fstat(fd.Fd(), &st) == 0 ? 0 : errno;
     // Lines appended once before, by a commit that was cut off, are written again at the

@@ -9,7 +9,14 @@ namespace gem {
 
 Verzeichnissperre::Verzeichnissperre(const std::string& verzeichnis) {
     const std::string pfad = (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" + SperrDatei;
-    FFd = Deskriptor(::open(pfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    // Not through a link: a planted one would make every start create or lock a file
+    // elsewhere.
+    FFd = Deskriptor(::open(pfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (!FFd.Offen() && errno == ELOOP)
+        throw SperrFehler("Die Sperrdatei „" + SperrDatei + "“ im Arbeitsverzeichnis „" +
+                          verzeichnis +
+                          "“ ist eine symbolische Verknüpfung und wird nicht geöffnet; bitte "
+                          "die Verknüpfung entfernen.");
     if (!FFd.Offen())
         throw SperrFehler("Im Arbeitsverzeichnis „" + verzeichnis +
                           "“ kann die Sperrdatei „" + SperrDatei +

@@ -8,25 +8,34 @@
 
 namespace gem {
 
+struct CommitSchritt {
+    char Art = 'R';  // R: temporary file over target, D: delete target, J: journal lines
+    std::string Ziel;
+    std::string Temp;
+    std::uint64_t Laenge = 0;  // J: the journal's length before; R: the new content's size
+    std::string Bytes;
+    std::optional<std::uint64_t> Summe;  // R: checksum of the new content (version 2)
+};
+
 namespace {
 
 // --- The commit record ----------------------------------------------------------------------
 //
-// "Gemeinhort-Commit 1\n", then one line per step: a letter, then its fields, each written
+// "Gemeinhort-Commit 2\n", then one line per step: a letter, then its fields, each written
 // as "<length>:<bytes> " so that names and journal lines may hold any byte; last
 // "Pruefsumme <16 hex digits>\n" over everything before it (FNV-1a, 64 bit). A record
 // whose checksum does not match was torn by the crash and counts as never written.
+//
+// A rename step carries the size and checksum of the new content, so that a repair that
+// finds the temporary file gone can tell a target that has it (renamed before the crash)
+// from one that does not (the record must not be carried out then). Records of version 1
+// lack them; they are still read.
 
-const std::string Kopf = "Gemeinhort-Commit 1\n";
+const std::string KopfAlt = "Gemeinhort-Commit 1\n";
+const std::string Kopf = "Gemeinhort-Commit 2\n";
 const std::string SummenKopf = "Pruefsumme ";
 
-struct Schritt {
-    char Art = 'R';  // R: temporary file over target, D: delete target, J: journal lines
-    std::string Ziel;
-    std::string Temp;
-    std::uint64_t Laenge = 0;
-    std::string Bytes;
-};
+using Schritt = CommitSchritt;
 
 std::uint64_t Pruefsumme(std::string_view bytes) {
     std::uint64_t h = 14695981039346656037ULL;
@@ -35,6 +44,12 @@ std::uint64_t Pruefsumme(std::string_view bytes) {
         h *= 1099511628211ULL;
     }
     return h;
+}
+
+std::string Hex(std::uint64_t wert) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(wert));
+    return text;
 }
 
 void Feld(std::string& aus, std::string_view wert) {
@@ -50,17 +65,18 @@ std::string Kodieren(const std::vector<Schritt>& plan) {
         aus += s.Art;
         aus += ' ';
         Feld(aus, s.Ziel);
-        if (s.Art == 'R') Feld(aus, s.Temp);
+        if (s.Art == 'R') {
+            Feld(aus, s.Temp);
+            Feld(aus, std::to_string(s.Laenge));
+            Feld(aus, Hex(s.Summe.value_or(0)));
+        }
         if (s.Art == 'J') {
             Feld(aus, std::to_string(s.Laenge));
             Feld(aus, s.Bytes);
         }
         aus += '\n';
     }
-    char summe[40];
-    std::snprintf(summe, sizeof summe, "%016llx\n",
-                  static_cast<unsigned long long>(Pruefsumme(aus)));
-    return aus + SummenKopf + summe;
+    return aus + SummenKopf + Hex(Pruefsumme(aus)) + "\n";
 }
 
 struct Leser {
@@ -82,32 +98,72 @@ struct Leser {
     }
 };
 
+// A field that must be a number: decimal digits only (at most 19, so it fits), or in
+// base 16 exactly 16 hex digits.
+std::optional<std::uint64_t> Zahl(const std::string& text, bool hex) {
+    if (text.empty() || text.size() > (hex ? 16u : 19u) || (hex && text.size() != 16))
+        return std::nullopt;
+    std::uint64_t n = 0;
+    for (const char c : text) {
+        int ziffer = -1;
+        if (c >= '0' && c <= '9') ziffer = c - '0';
+        if (hex && c >= 'a' && c <= 'f') ziffer = c - 'a' + 10;
+        if (ziffer < 0) return std::nullopt;
+        n = n * (hex ? 16 : 10) + static_cast<std::uint64_t>(ziffer);
+    }
+    return n;
+}
+
+class RecordFehler : public DateiFehler {
+  public:
+    using DateiFehler::DateiFehler;
+};
+
+[[noreturn]] void Unlesbar(const std::string& grund) {
+    throw RecordFehler("Die Datei „" + CommitDatei +
+                       "“ (ein unterbrochener Schreibvorgang) ist nicht lesbar: " + grund +
+                       " Sie wurde nicht ausgeführt; alle Dateien sind unverändert. Bitte die "
+                       "Datei prüfen und entfernen.");
+}
+
+// std::nullopt for a record torn by a crash (wrong head or checksum): it never took effect.
+// A record whose checksum holds but whose content is not what this program writes was put
+// there by someone else: RecordFehler.
 std::optional<std::vector<Schritt>> Dekodieren(std::string_view roh) {
     const size_t summenStelle = roh.rfind(SummenKopf);
-    if (roh.substr(0, Kopf.size()) != Kopf || summenStelle == std::string_view::npos)
+    const bool alt = roh.substr(0, KopfAlt.size()) == KopfAlt;
+    if ((!alt && roh.substr(0, Kopf.size()) != Kopf) || summenStelle == std::string_view::npos)
         return std::nullopt;
     const std::string_view summe = roh.substr(summenStelle + SummenKopf.size());
-    char erwartet[40];
-    std::snprintf(erwartet, sizeof erwartet, "%016llx\n",
-                  static_cast<unsigned long long>(Pruefsumme(roh.substr(0, summenStelle))));
-    if (summe != erwartet) return std::nullopt;
+    if (summe != Hex(Pruefsumme(roh.substr(0, summenStelle))) + "\n") return std::nullopt;
 
     std::vector<Schritt> plan;
     Leser l{roh.substr(Kopf.size(), summenStelle - Kopf.size())};
+    const std::string kaputt = "Ein Eintrag ist beschädigt.";
     while (!l.Rest.empty()) {
         Schritt s;
-        if (l.Rest.size() < 2 || l.Rest[1] != ' ') return std::nullopt;
+        if (l.Rest.size() < 2 || l.Rest[1] != ' ') Unlesbar(kaputt);
         s.Art = l.Rest[0];
         l.Rest.remove_prefix(2);
-        if (!l.FeldLesen(s.Ziel)) return std::nullopt;
-        if (s.Art == 'R' && !l.FeldLesen(s.Temp)) return std::nullopt;
+        if (s.Art != 'R' && s.Art != 'D' && s.Art != 'J') Unlesbar(kaputt);
+        if (!l.FeldLesen(s.Ziel)) Unlesbar(kaputt);
+        if (s.Art == 'R' && !l.FeldLesen(s.Temp)) Unlesbar(kaputt);
+        if (s.Art == 'R' && !alt) {
+            std::string groesse, pruef;
+            if (!l.FeldLesen(groesse) || !l.FeldLesen(pruef)) Unlesbar(kaputt);
+            const auto g = Zahl(groesse, false);
+            s.Summe = Zahl(pruef, true);
+            if (!g || !s.Summe) Unlesbar("Eine Größe oder Prüfsumme ist keine Zahl.");
+            s.Laenge = *g;
+        }
         if (s.Art == 'J') {
             std::string laenge;
-            if (!l.FeldLesen(laenge) || !l.FeldLesen(s.Bytes)) return std::nullopt;
-            s.Laenge = std::stoull(laenge);
+            if (!l.FeldLesen(laenge) || !l.FeldLesen(s.Bytes)) Unlesbar(kaputt);
+            const auto n = Zahl(laenge, false);
+            if (!n) Unlesbar("Die Länge eines Journals („" + laenge + "“) ist keine Zahl.");
+            s.Laenge = *n;
         }
-        if (s.Art != 'R' && s.Art != 'D' && s.Art != 'J') return std::nullopt;
-        if (l.Rest.empty() || l.Rest[0] != '\n') return std::nullopt;
+        if (l.Rest.empty() || l.Rest[0] != '\n') Unlesbar(kaputt);
         l.Rest.remove_prefix(1);
         plan.push_back(std::move(s));
     }
@@ -125,12 +181,69 @@ std::string LetzterTeil(const std::string& name) {
     return p == std::string::npos ? name : name.substr(p + 1);
 }
 
+// A name inside the working directory: relative, without "." or ".." or empty parts. A
+// record is a file anyone who can write the folder can plant; it must never make a repair
+// delete or overwrite a file elsewhere.
+bool ImArbeitsverzeichnis(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    std::string_view rest = name;
+    for (;;) {
+        const size_t p = rest.find('/');
+        const std::string_view teil = rest.substr(0, p);
+        if (teil.empty() || teil == "." || teil == "..") return false;
+        if (p == std::string_view::npos) return true;
+        rest.remove_prefix(p + 1);
+    }
+}
+
+// Raises RecordFehler, before anything is done, for a step that would reach outside the
+// working directory or rename anything but one of the program's temporary files.
+void PlanPruefen(const std::vector<Schritt>& plan) {
+    for (const Schritt& s : plan) {
+        if (!ImArbeitsverzeichnis(s.Ziel) || s.Ziel == CommitDatei)
+            throw RecordFehler("Die Datei „" + CommitDatei + "“ nennt „" + s.Ziel +
+                               "“, eine Datei außerhalb des Arbeitsverzeichnisses oder keine "
+                               "Datei des Programms. Sie wurde nicht ausgeführt; alle Dateien "
+                               "sind unverändert. Bitte die Datei prüfen und entfernen.");
+        if (s.Art == 'R' &&
+            (!ImArbeitsverzeichnis(s.Temp) || OrdnerVon(s.Temp) != OrdnerVon(s.Ziel) ||
+             !IstTempName(LetzterTeil(s.Temp))))
+            throw RecordFehler("Die Datei „" + CommitDatei + "“ nennt „" + s.Temp +
+                               "“ als temporäre Datei; das ist keine temporäre Datei des "
+                               "Programms neben „" +
+                               s.Ziel +
+                               "“. Sie wurde nicht ausgeführt; alle Dateien sind unverändert. "
+                               "Bitte die Datei prüfen und entfernen.");
+    }
+}
+
+// True when `ziel` holds the content a rename step brings (its size and checksum).
+bool HatNeuenInhalt(const Dateisystem& fs, const Schritt& s) {
+    if (!s.Summe) return true;  // a record of version 1 cannot tell; it trusted the rename
+    const auto groesse = fs.Groesse(s.Ziel);
+    if (!groesse || *groesse != s.Laenge) return false;
+    const auto inhalt = fs.Lesen(s.Ziel);
+    return inhalt && Pruefsumme(*inhalt) == *s.Summe;
+}
+
 // Everything after the commit point. Each step can be done again: a temporary file that is
-// gone has been renamed, a target that is gone has been deleted, and a journal is cut back
-// to its recorded length before its lines are appended.
+// gone has been renamed (its target holds the new content), a target that is gone has been
+// deleted, and a journal is cut back to its recorded length before its lines are appended.
 // `wiederholt` says the steps may have been done in part already; a commit carrying out
 // its own plan for the first time knows every temporary file is there.
 void Anwenden(Dateisystem& fs, const std::vector<Schritt>& plan, bool wiederholt) {
+    if (wiederholt) {
+        // A temporary file that is missing while its target lacks the new content means the
+        // commit cannot be completed: doing the rest would leave a mix of before and after.
+        for (const Schritt& s : plan)
+            if (s.Art == 'R' && !fs.Existiert(s.Temp) && !HatNeuenInhalt(fs, s))
+                throw RecordFehler(
+                    "Der unterbrochene Schreibvorgang („" + CommitDatei +
+                    "“) kann nicht zu Ende geführt werden: die temporäre Datei „" + s.Temp +
+                    "“ fehlt, und „" + s.Ziel +
+                    "“ hat nicht den neuen Inhalt. Es wurde nichts verändert; bitte die Dateien "
+                    "aus einer Sicherung wiederherstellen.");
+    }
     std::set<std::string> ordner{""};
     for (const Schritt& s : plan) {
         ordner.insert(OrdnerVon(s.Ziel));
@@ -144,6 +257,15 @@ void Anwenden(Dateisystem& fs, const std::vector<Schritt>& plan, bool wiederholt
         }
     }
     for (const std::string& o : ordner) fs.OrdnerSichern(o);
+}
+
+// Removes the record and makes its removal durable: a record that came back after a power
+// cut would cut the journals back to their recorded lengths and drop every line appended
+// since.
+void RecordEntfernen(Dateisystem& fs) {
+    if (!fs.Loeschen(CommitDatei) && fs.Existiert(CommitDatei))
+        throw DateiFehler("Die Datei \"" + CommitDatei + "\" konnte nicht gelöscht werden.");
+    fs.OrdnerSichern("");
 }
 
 // Stray temporary files of the working directory and its folders (the backups).
@@ -175,6 +297,7 @@ class TransaktionsAnhang : public AnhangDatei {
             FFs.AnhangSchreiben(FFs.Schluessel(FName), bytes);
             return;
         }
+        FFs.Pruefen();
         if (!FDirekt) FDirekt = FFs.FInnen.Anhaengen(FName);
         FDirekt->Schreiben(bytes);
     }
@@ -231,6 +354,7 @@ typename Merk::mapped_type Gemerkt(Merk& merk, bool offen, const Schluessel& sch
 }  // namespace
 
 void TransaktionsDateisystem::Beginnen() {
+    Pruefen();
     if (FEbenen.empty()) Vergessen();
     FEbenen.push_back(Ebene{FRueckgaben.size(), {}});
 }
@@ -397,6 +521,7 @@ std::optional<std::uint64_t> TransaktionsDateisystem::Groesse(const std::string&
 
 void TransaktionsDateisystem::Ersetzen(const std::string& name, std::string_view bytes) {
     if (FEbenen.empty()) {
+        Pruefen();
         FInnen.Ersetzen(name, bytes);
         return;
     }
@@ -408,7 +533,7 @@ std::unique_ptr<AnhangDatei> TransaktionsDateisystem::Anhaengen(const std::strin
 }
 
 bool TransaktionsDateisystem::Umbenennen(const std::string& alt, const std::string& neu) {
-    if (FEbenen.empty()) return FInnen.Umbenennen(alt, neu);
+    if (FEbenen.empty()) return !FReparaturNoetig && FInnen.Umbenennen(alt, neu);
     // A folder cannot be held in memory; renaming one is no part of an operation.
     if (!Existiert(alt) || Existiert(neu) || IstVerzeichnis(alt) || IstVerzeichnis(neu))
         return false;
@@ -420,7 +545,7 @@ bool TransaktionsDateisystem::Umbenennen(const std::string& alt, const std::stri
 }
 
 bool TransaktionsDateisystem::Loeschen(const std::string& name) {
-    if (FEbenen.empty()) return FInnen.Loeschen(name);
+    if (FEbenen.empty()) return !FReparaturNoetig && FInnen.Loeschen(name);
     if (!Existiert(name) || IstVerzeichnis(name)) return false;
     Setzen(Schluessel(name), Art::Geloescht, nullptr);
     return true;
@@ -434,6 +559,7 @@ bool TransaktionsDateisystem::VerzeichnisAnlegen(const std::string& name) {
 
 void TransaktionsDateisystem::Kopieren(const std::string& von, const std::string& nach) {
     if (FEbenen.empty()) {
+        Pruefen();
         FInnen.Kopieren(von, nach);
         return;
     }
@@ -493,6 +619,7 @@ void TransaktionsDateisystem::Commit() {
     std::map<std::string, Aenderung> aenderungen = std::move(FAenderungen);
     FAenderungen.clear();
     if (aenderungen.empty()) return;
+    Pruefen();
 
     // Many files are flushed with one call for the whole file system rather than one each.
     std::size_t dateien = 0;
@@ -501,10 +628,14 @@ void TransaktionsDateisystem::Commit() {
 
     std::vector<Schritt> plan;
     std::vector<std::string> temps;
-    std::set<std::string> ordner{""};
+    std::set<std::string> tempOrdner;
     bool record = false;
     try {
         for (const auto& [name, a] : aenderungen) {
+            if (!ImArbeitsverzeichnis(name))
+                throw DateiFehler("Die Datei \"" + name +
+                                  "\" liegt außerhalb des Arbeitsverzeichnisses und kann nicht "
+                                  "mit den Büchern zusammen geschrieben werden.");
             Schritt s;
             s.Ziel = name;
             std::optional<std::uint64_t> laenge;
@@ -521,50 +652,113 @@ void TransaktionsDateisystem::Commit() {
                 s.Bytes = *a.Daten;
             } else {
                 s.Art = 'R';
+                s.Laenge = a.Daten->size();
+                s.Summe = Pruefsumme(*a.Daten);
                 s.Temp = FInnen.TempAnlegen(name, *a.Daten, einzeln);
                 temps.push_back(s.Temp);
+                tempOrdner.insert(OrdnerVon(name));
             }
-            ordner.insert(OrdnerVon(name));
             plan.push_back(std::move(s));
         }
         if (plan.empty()) return;
-        if (!einzeln) FInnen.AllesSichern();
+        // Every temporary file's entry is on the disk before the record names it: a record
+        // that survives a power cut must find all of them (or their targets renamed).
+        if (!einzeln)
+            FInnen.AllesSichern();
+        else
+            for (const std::string& o : tempOrdner) FInnen.OrdnerSichern(o);
         record = true;
         FInnen.DirektSchreiben(CommitDatei, Kodieren(plan));
-        for (const std::string& o : ordner) FInnen.OrdnerSichern(o);
+        FInnen.OrdnerSichern("");
     } catch (...) {
-        // Before the commit point: the record goes first, so that a temporary file is never
-        // missing while a record names it.
         auto still = [](auto&& schritt) {
             try {
                 schritt();
-            } catch (...) {
+            } catch (const std::exception&) {
             }
         };
-        if (record) still([&] { (void)FInnen.Loeschen(CommitDatei); });
+        if (record && !RecordLoswerden(plan)) {
+            // The record stays on the disk and is whole: the next start would carry it
+            // forward, so the commit stands and is done now.
+            Nachher(plan);
+            return;
+        }
+        // Before the commit point: the record is gone first, so that a temporary file is
+        // never missing while a record names it.
         for (const std::string& t : temps) still([&] { (void)FInnen.Loeschen(t); });
-        // The record may already be on the disk (its folder was flushed before another
-        // folder's flush failed): its removal must be as well, or a power cut brings the
-        // commit back and the next start carries out what was reported as failed.
-        if (record) still([&] { FInnen.OrdnerSichern(""); });
         throw;
     }
+    Nachher(plan);
+}
 
+bool TransaktionsDateisystem::RecordLoswerden(const std::vector<Schritt>& plan) {
+    try {
+        if (FInnen.Loeschen(CommitDatei) || !FInnen.Existiert(CommitDatei)) {
+            // The record may already be on the disk (its folder was flushed before a later
+            // step failed): its removal must be as well, or a power cut brings the commit
+            // back and the next start carries out what was reported as failed.
+            try {
+                FInnen.OrdnerSichern("");
+            } catch (const std::exception&) {
+                // Not durable; but then neither was the record, which was written last.
+            }
+            return true;
+        }
+        const auto roh = FInnen.Lesen(CommitDatei);
+        return !roh || roh != Kodieren(plan);
+    } catch (const std::exception&) {
+        // What stays on the disk is unknown; take it as the whole record, which is what
+        // the next start would find at worst.
+        return false;
+    }
+}
+
+void TransaktionsDateisystem::Nachher(const std::vector<Schritt>& plan) {
     // Past the commit point: the change stands, whatever happens from here on.
     try {
-        Anwenden(FInnen, plan, false);
-        (void)FInnen.Loeschen(CommitDatei);
-    } catch (const std::exception& e) {
         try {
-            Anwenden(FInnen, plan, true);
-            (void)FInnen.Loeschen(CommitDatei);
-        } catch (const std::exception&) {
-            throw NachCommitFehler(std::string("Die Änderungen sind festgeschrieben, konnten aber "
-                                          "nicht vollständig in die Dateien übertragen werden (") +
-                              e.what() +
-                              "). Der nächste Start des Programms vervollständigt sie.");
+            Anwenden(FInnen, plan, false);
+            RecordEntfernen(FInnen);
+        } catch (const std::exception& e) {
+            try {
+                Anwenden(FInnen, plan, true);
+                RecordEntfernen(FInnen);
+            } catch (const std::exception&) {
+                FReparaturNoetig = true;
+                throw NachCommitFehler(
+                    std::string("Die Änderungen sind festgeschrieben, konnten aber nicht "
+                                "vollständig in die Dateien übertragen werden (") +
+                    e.what() +
+                    "). Bis die Reparatur sie vervollständigt hat (beim nächsten Start "
+                    "oder im Fenster über „Datei“ → „Reparieren“), wird nichts Weiteres "
+                    "gebucht.");
+            }
         }
+    } catch (const NachCommitFehler&) {
+        throw;
+    } catch (...) {
+        // Cut off by anything else: the record is still there, and no other commit may
+        // write over it.
+        FReparaturNoetig = true;
+        throw;
     }
+}
+
+void TransaktionsDateisystem::Pruefen() const {
+    if (FReparaturNoetig)
+        throw ReparaturNoetigFehler(
+            "Ein Schreibvorgang konnte nach seinem Festschreiben nicht vollständig übertragen "
+            "werden. Bis die Reparatur gelaufen ist (Neustart des Programms oder im Fenster "
+            "„Datei“ → „Reparieren“), wird nichts mehr geschrieben.");
+}
+
+std::string TransaktionsDateisystem::Reparieren() {
+    if (!FEbenen.empty())
+        throw DateiFehler("Während eines Schreibvorgangs kann nicht repariert werden.");
+    Vergessen();
+    std::string meldung = gem::Reparieren(FInnen);
+    FReparaturNoetig = false;
+    return meldung;
 }
 
 // --- Repair at start --------------------------------------------------------------------------
@@ -573,6 +767,7 @@ std::string Reparieren(Dateisystem& fs) {
     std::string meldung;
     if (const auto roh = fs.Lesen(CommitDatei)) {
         if (const auto plan = Dekodieren(*roh)) {
+            PlanPruefen(*plan);
             Anwenden(fs, *plan, true);
             meldung = "Ein unterbrochener Schreibvorgang wurde zu Ende geführt (" +
                       Anzahl(plan->size(), "Datei", "Dateien") + ").";
@@ -580,8 +775,7 @@ std::string Reparieren(Dateisystem& fs) {
             meldung = "Ein unvollständiger Schreibvorgang wurde verworfen; die Dateien sind wie "
                       "vor ihm.";
         }
-        if (!fs.Loeschen(CommitDatei) && fs.Existiert(CommitDatei))
-            throw DateiFehler("Die Datei \"" + CommitDatei + "\" konnte nicht gelöscht werden.");
+        RecordEntfernen(fs);
     }
     std::size_t entfernt = 0;
     for (const std::string& t : TempDateien(fs))

@@ -4,17 +4,23 @@
 // all of it on the disk at once:
 //
 //   1. each changed file's new content goes into a temporary file beside it ("….tmp"),
-//      flushed; space for the journal lines is reserved in the journals;
+//      flushed; space for the journal lines is reserved in the journals; every folder
+//      holding a temporary file is flushed, so each temporary file the record names is
+//      on the disk before the record;
 //   2. the commit record ".gemeinhort.commit" in the working directory, with a checksum,
-//      names every target with its temporary file, every file to delete and the lines for
-//      each journal with the journal's length before; it and the folders are flushed. This
-//      is the commit point;
+//      names every target with its temporary file and the new content's size and checksum,
+//      every file to delete and the lines for each journal with the journal's length
+//      before; it and its folder are flushed. This is the commit point;
 //   3. the temporary files are renamed over their targets, the journal lines appended, the
-//      folders flushed and the record deleted.
+//      folders flushed, the record deleted and its folder flushed again (a record that
+//      came back after a power cut would cut the journals back).
 //
 // A failure before the commit point removes the temporary files: nothing has changed, and
 // undoing needs no free space. After the commit point a crash leaves the record, and
-// Reparieren, run by the next writer before anything else, carries the commit forward.
+// Reparieren, run by the next writer before anything else, carries the commit forward; it
+// takes a missing temporary file as renamed only when its target holds the new content.
+// A failure after the commit point in a running program is sticky: nothing more is
+// written until the repair has run (ReparaturNoetig).
 //
 // Transactions nest: an inner one that ends without Festschreiben takes back only its own
 // changes; an inner Festschreiben hands its changes to the outer one, and only the
@@ -37,12 +43,22 @@ namespace gem {
 // Name of the commit record in the working directory.
 inline const std::string CommitDatei = ".gemeinhort.commit";
 
-// A commit that failed after its commit point: the change stands, and the next start
+// A commit that failed after its commit point: the change stands, and the repair
 // completes what did not reach the files.
 class NachCommitFehler : public DateiFehler {
   public:
     using DateiFehler::DateiFehler;
 };
+
+// Raised by every write after a NachCommitFehler until the repair has run: a new commit
+// would write its record over the unfinished one, and its repair would then take the first
+// commit's new content for stray temporary files.
+class ReparaturNoetigFehler : public DateiFehler {
+  public:
+    using DateiFehler::DateiFehler;
+};
+
+struct CommitSchritt;
 
 class TransaktionsDateisystem : public Dateisystem {
   public:
@@ -61,6 +77,13 @@ class TransaktionsDateisystem : public Dateisystem {
     // Closes the innermost transaction and drops the changes made in it.
     void Zuruecknehmen();
     int Tiefe() const { return static_cast<int>(FEbenen.size()); }
+
+    // True after a commit failed past its commit point (NachCommitFehler): no transaction
+    // begins and nothing is written until Reparieren has succeeded.
+    bool ReparaturNoetig() const { return FReparaturNoetig; }
+    // Runs the repair of the file system below (gem::Reparieren) and, when it succeeds,
+    // lets writes through again. Only with no transaction open.
+    [[nodiscard]] std::string Reparieren();
 
     std::string Arbeitsverzeichnis() const override { return FInnen.Arbeitsverzeichnis(); }
     bool Existiert(const std::string& name) const override;
@@ -137,6 +160,13 @@ class TransaktionsDateisystem : public Dateisystem {
     void Setzen(const std::string& schluessel, Art art, std::shared_ptr<std::string> daten);
     void AnhangSchreiben(const std::string& schluessel, std::string_view bytes);
     void Commit();
+    // After a failure before the commit point: removes the record when it was written.
+    // False when a whole record stays on the disk, so that the commit stands after all.
+    bool RecordLoswerden(const std::vector<CommitSchritt>& plan);
+    // Everything after the commit point (Transaktion.cpp's header comment, step 3).
+    void Nachher(const std::vector<CommitSchritt>& plan);
+    // Raises ReparaturNoetigFehler while a repair is due.
+    void Pruefen() const;
     // The listing of the file system below with the pending changes merged in.
     std::vector<std::string> GemischtAuflisten(
         const std::string& verzeichnis, const std::string& muster,
@@ -150,6 +180,7 @@ class TransaktionsDateisystem : public Dateisystem {
     std::vector<Rueckgabe> FRueckgaben;
     std::vector<Ebene> FEbenen;
     std::uint64_t FVersion = 0;
+    bool FReparaturNoetig = false;
 
     // While a transaction is open only its own commit changes the files below (the working
     // directory's lock keeps every other writer out), so what the file system below answered
@@ -194,8 +225,9 @@ class Transaktion {
 // carries a complete commit record forward (the remaining renames; each journal cut back
 // to its recorded length and the lines appended), removes an incomplete record and stray
 // temporary files. Returns a German sentence on what was repaired, empty when there was
-// nothing to do. Throws DateiFehler when a step fails; the record then stays for the next
-// start.
+// nothing to do. Throws DateiFehler when a step fails, and before any step for a record
+// that names a file outside the working directory (anyone who can write the folder can
+// plant one) or that cannot be completed; the record then stays and nothing is changed.
 [[nodiscard]] std::string Reparieren(Dateisystem& fs);
 
 // For those who only read: a German sentence saying that a repair is pending (an

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace gem {
@@ -38,15 +41,24 @@ class Dialoge {
         return {};
     }
 
-    // Runs `f`; an exception it raises is shown with `Fehler`. True when `f` completed.
+    // Runs `f`; an exception it raises is shown with `Fehler`, then NachFehler runs (the
+    // program offers a repair there). True when `f` completed.
     bool Ausfuehren(const std::function<void()>& f);
+    std::function<void()> NachFehler;
     template <class F>
     bool Sicher(F&& f) {
         return Ausfuehren(std::function<void()>(std::forward<F>(f)));
     }
 };
 
-// The real dialogs. Message windows are modal to the active window.
+// Where a question of size `frage` goes beside the window `fenster` (frame geometry) on the
+// free screen area `frei` without covering it: to its right, else to its left, vertically
+// centred on it. False when neither side has room; the question then opens centred as usual.
+bool FragePlatzDaneben(const QRect& fenster, const QSize& frage, const QRect& frei, QPoint& lage);
+
+// The real dialogs. Message windows are modal to the active window. A window whose property
+// "FrageDaneben" is true (the overview, which shows what the close will do) gets its
+// questions beside it instead of over it.
 class QtDialoge : public Dialoge {
   public:
     void Nachricht(const std::string& text) override;

@@ -63,6 +63,16 @@ void TGemBuchungForm::MenueAufbauen(QVBoxLayout* haupt) {
         if (MenuZuletzt->isEmpty())
             MenuZuletzt->addAction(QString::fromUtf8("(keine weiteren)"))->setEnabled(false);
     });
+    QAction* reparieren = MenuDatei->addAction(QString::fromUtf8("Reparieren"));
+    reparieren->setObjectName("ActReparieren");
+    connect(reparieren, &QAction::triggered, this, [this] {
+        Dlg().Sicher([&] { FP.Reparieren(); });
+        Anzeige();
+    });
+    MenuDatei->addSeparator();
+    ActKontoauszug = MenuDatei->addAction(QString::fromUtf8("Kontoauszug einlesen…"));
+    ActKontoauszug->setObjectName("ActKontoauszug");
+    connect(ActKontoauszug, &QAction::triggered, this, &TGemBuchungForm::BtnKontoauszugClick);
     MenuDatei->addSeparator();
     QAction* ende = MenuDatei->addAction(QString::fromUtf8("Programmende"));
     ende->setObjectName("ActProgrammende");

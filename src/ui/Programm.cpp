@@ -27,9 +27,12 @@ Programm::Programm(Dateisystem& fs, const Uhr& uhr, Starter& starter, Dialoge& d
       Zeit(uhr),
       BatchStarter(starter),
       Dlg(dialoge),
-      Doku(fs, starter, dialoge, programmOrdner) {}
+      Doku(fs, starter, dialoge, programmOrdner) {
+    Dlg.NachFehler = [this] { ReparaturAnbieten(); };
+}
 
 Programm::~Programm() {
+    Dlg.NachFehler = nullptr;
     if (Gemeinhort) {
         Gemeinhort->SetFortschritt(nullptr);
         Gemeinhort->SetSicherung(nullptr);
@@ -64,6 +67,21 @@ void Programm::EngineFreigeben() {
     std::unique_ptr<TGemeinhort> engine = std::move(Gemeinhort);
     engine->SetFortschritt(nullptr);
     engine->Freigeben();
+}
+
+void Programm::ReparaturAnbieten() {
+    if (!Gemeinhort || EngineBelegt || !Gemeinhort->ReparaturNoetig()) return;
+    if (Dlg.Frage("Eine Buchung ist festgeschrieben, aber nicht vollständig in die Dateien "
+                  "gelangt. Bis die Reparatur sie vervollständigt hat, wird nichts weiter "
+                  "gebucht.\n\nJetzt reparieren?",
+                  "Reparieren"))
+        Reparieren();
+}
+
+void Programm::Reparieren() {
+    const std::string meldung = EngineErzeugen().Reparieren();
+    Dlg.Nachricht(meldung.empty() ? "Die Dateien sind in Ordnung; es war nichts zu reparieren."
+                                  : meldung);
 }
 
 void Programm::SetInfoForm(TInfoForm* info) {

@@ -62,6 +62,12 @@ class Programm {
     QWidget* HauptFenster = nullptr;
     TDemokratForm* DemokratForm = nullptr;
     TInfoForm* InfoForm = nullptr;
+    // After an operation failed past its commit point nothing more is booked until the
+    // repair has run: asks whether to run it now (after every error shown) and runs it.
+    void ReparaturAnbieten();
+    // Runs the repair and says what it did (the "Datei" menu offers it too).
+    void Reparieren();
+
     // Registers the info window and connects it to an engine that already exists.
     void SetInfoForm(TInfoForm* info);
 

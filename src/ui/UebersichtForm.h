@@ -38,7 +38,9 @@ class TUebersichtForm : public QWidget {
     // books is taken down instead of standing there with figures that are out of date.
     void BuchungenGeaendert();
     // Computes the close preview now and shows it on its page, the window in front.
-    void VorschauZeigen();
+    // `nebenFrage`: the close is about to ask its questions; the window moves aside, so they
+    // open beside it and both can be read.
+    void VorschauZeigen(bool nebenFrage = false);
     void KontoauszugZeigen(const QString& name);
     // Writes the shown statement as PDF; false (with a message) when it cannot.
     bool KontoauszugAlsPdf(const QString& pfad);
@@ -89,6 +91,7 @@ class TUebersichtForm : public QWidget {
     std::string FVorschauStand;
     bool FPlatziert = false;
     TJahresberichtForm* FJahresbericht = nullptr;
+    void PlatzFuerFrage();
 };
 
 }  // namespace gem
