@@ -445,8 +445,11 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
 
         PosixDateisystem fs(verzeichnis.string());
         std::unique_ptr<Schreibzugriff> zugriff;
-        // "bankverbindung" without fields only shows them: it must not keep the window out.
-        const bool nurAnsehen = std::string(a.B->Name) == "bankverbindung" && a.Argumente.empty();
+        // "bankverbindung" without fields and "bankimport" without --buchen only show: they
+        // must not keep the window out.
+        const std::string name = a.B->Name;
+        const bool nurAnsehen = (name == "bankverbindung" && a.Argumente.empty()) ||
+                                (name == "bankimport" && !a.Schalter.count("--buchen"));
         if (a.B->Schreibt && !nurAnsehen) {
             zugriff = SchreibzugriffOeffnen(fs, fehler);
         } else {
@@ -654,6 +657,9 @@ const std::vector<Befehl>& Befehle() {
         {"lastschrift", "lastschrift [MONAT]",
          "schreibt die SEPA-Lastschriften der offenen Beiträge eines Monats", LastschriftHilfe,
          {}, 0, 1, true, Lastschrift},
+        {"bankimport", "bankimport DATEI [--buchen] [--csv|--json]",
+         "liest einen Kontoauszug (camt, MT940) ein und bucht die Einzahlungen",
+         BankimportHilfe, {"--buchen", "--csv", "--json"}, 1, 1, true, Bankimport},
         {"sicherung", "sicherung [ZIEL] [--ordner] [--liste [--csv|--json]]",
          "sichert die Bücher in ein Archiv oder zeigt die Sicherungen", SicherungHilfe,
          {"--ordner", "--liste", "--csv", "--json"}, 0, 1, false, SicherungBefehl},
