@@ -2,9 +2,10 @@
 // list (engine queries), the report as PDF, and all partners' yearly statements written as
 // PDF files, as the window and gemeinhort-bericht write them.
 //
-//   gem-bench-jahresbericht [ORDNER] [P M]   pact of P partners over M months (2000 × 20,
-//                                            June 2006 to January 2008: 2007 whole); built
-//                                            in ORDNER by a replay when it holds none
+//   gem-bench-jahresbericht [ORDNER] [P M [N]]   pact of P partners over M months (2000 ×
+//                                                20, June 2006 to January 2008: 2007
+//                                                whole); built in ORDNER by a replay when it
+//                                                holds none; N: write only N statements
 #include <QApplication>
 #include <QDir>
 #include <algorithm>
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
         QString fehler;
         if (!gem::AlsPdf(d, QString::fromStdString(tmp.Pfad() + "/bericht.pdf"), fehler)) std::exit(1);
     });
+    // A fourth argument writes only that many statements (to compare changes quickly).
+    if (argc > 4) b.Teilhaber.resize(std::min<std::size_t>(b.Teilhaber.size(), std::atoi(argv[4])));
     int n = 0;
     const double s = Sekunden([&] {
         QString fehler;
