@@ -96,7 +96,7 @@ int MonatAnsicht(Kontext& k) {
                {"Eigenanteil", "eigenanteil"}},
               {}};
     for (const MonatsBuchung& b : m.Buchungen)
-        t.Zeilen.push_back({DatumText(b.Tag), BuchungsartText(b.Art), b.Teilhaber, Betrag(b.Betrag),
+        t.Zeilen.push_back({DatumText(b.Tag), BuchungsartText(b.Art), b.Anzeige, Betrag(b.Betrag),
                             b.Art == Buchungsart::Auszahlung ? Betrag(b.Eigenanteil) : Wert()});
     a.Tabellen.push_back(std::move(t));
     AnsichtSchreiben(a, k.Form(), k.Aus);
@@ -192,7 +192,7 @@ int VorschauAnsicht(Kontext& k) {
                    {}};
     for (const VorschauOffen& o : v.Offene)
         offene.Zeilen.push_back(
-            {o.Name, Betrag(o.Eingezahlt), Betrag(o.Fehlt), Betrag(o.OffenNachher)});
+            {o.Anzeige, Betrag(o.Eingezahlt), Betrag(o.Fehlt), Betrag(o.OffenNachher)});
     Tabelle aus{"Auszahlungen",
                 "auszahlungen",
                 {{"Teilhaber", "name"},
@@ -202,13 +202,13 @@ int VorschauAnsicht(Kontext& k) {
                 {}};
     for (const VorschauAuszahlung& z : v.Auszahlungen)
         aus.Zeilen.push_back(
-            {z.Name, Betrag(z.Betrag), Betrag(z.Sozialanteil), Betrag(z.Eigenanteil)});
+            {z.Anzeige, Betrag(z.Betrag), Betrag(z.Sozialanteil), Betrag(z.Eigenanteil)});
     Tabelle kapital{"Kapitalanteile",
                     "kapitalanteile",
                     {{"Teilhaber", "name"}, {"Kapitalanteil", "kapitalanteil"}},
                     {}};
     for (const VorschauKapital& c : v.Kapitalanteile)
-        kapital.Zeilen.push_back({c.Name, Betrag(c.Kapitalanteil)});
+        kapital.Zeilen.push_back({c.Anzeige, Betrag(c.Kapitalanteil)});
     a.Tabellen.push_back(std::move(offene));
     a.Tabellen.push_back(std::move(aus));
     a.Tabellen.push_back(std::move(kapital));

@@ -463,10 +463,15 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
         std::unique_ptr<Schreibzugriff> zugriff;
         std::optional<Commitsperre> lesesperre;
         std::optional<Lesesicht> sicht;
-        // "bankverbindung" without fields only shows them: it must not keep the window out.
-        const bool nurAnsehen = std::string(a.B->Name) == "bankverbindung" && a.Argumente.empty();
-        // A backup takes the writers' lock itself.
-        const bool lesend = (!a.B->Schreibt || nurAnsehen) && std::string(a.B->Name) != "sicherung";
+        // "bankverbindung" without fields and "bankimport" without --buchen only show: they
+        // must not keep the window out.
+        const std::string name = a.B->Name;
+        const bool nurAnsehen = (name == "bankverbindung" && a.Argumente.empty()) ||
+                                (name == "bankimport" && !a.Schalter.count("--buchen"));
+        // Those that only look see the books through a view that writes nothing; a backup
+        // takes the writers' lock itself, and a bank import keeps its own files.
+        const bool lesend = (!a.B->Schreibt && name != "sicherung") ||
+                            (name == "bankverbindung" && a.Argumente.empty());
         if (a.B->Schreibt && !nurAnsehen) {
             zugriff = SchreibzugriffOeffnen(fs, fehler);
         } else {
@@ -575,7 +580,7 @@ const std::vector<Befehl>& Befehle() {
          "  --pdf DATEI  schreibt den Bericht als PDF (mit Kurve des Sozialanteils und\n"
          "               Unterschriftszeilen) mit dem Programm gemeinhort-bericht\n",
          {"--csv", "--json", "--pdf DATEI"}, 1, 1, false, JahresberichtAnsicht},
-        {"pruefliste", "pruefliste JAHR [--csv] [--pdf DATEI]",
+        {"pruefliste", "pruefliste JAHR [KONTOAUSZUG...] [--csv] [--pdf DATEI]",
          "jede Buchung eines Jahres mit laufendem Kassenbestand, für die Kassenprüfung",
          "Zeigt die Prüfliste des Jahres JAHR (oder eines Zeitraums 200607-200706): jede\n"
          "Buchung der abgeschlossenen Monate in zeitlicher Folge mit Tag, Art, Teilhaber,\n"
@@ -583,9 +588,13 @@ const std::vector<Befehl>& Befehle() {
          "des Journals, in der sie steht; je Monat eine Summenzeile. Korrekturen stehen mit\n"
          "ihrem ursprünglichen Betrag, Stornos mit der stornierten Buchung. Erreichen die\n"
          "Buchungen eines Monats nicht den Bestand seiner Kassendatei, sagt die Liste es.\n"
+         "Wurden Kontoauszüge eingelesen, nennt jede Buchung die Bankzahlung, aus der sie\n"
+         "kam (Tag, Betrag, Schlüssel in A_Bankimport.gem). Mit KONTOAUSZUG-Dateien (camt\n"
+         "oder MT940) nennt die Liste zudem jede Zahlung dieser Auszüge im Zeitraum, die nie\n"
+         "gebucht wurde.\n"
          "  --csv        als CSV für eine Tabellenkalkulation (Semikolon, Dezimalkomma, UTF-8)\n"
          "  --pdf DATEI  schreibt die Liste als PDF mit dem Programm gemeinhort-bericht\n",
-         {"--csv", "--pdf DATEI"}, 1, 1, false, PrueflisteAnsicht},
+         {"--csv", "--pdf DATEI"}, 1, SIZE_MAX, false, PrueflisteAnsicht},
         {"jahreskontoauszuege", "jahreskontoauszuege JAHR [ORDNER] [--csv|--json]",
          "das Jahr jedes Teilhabers; mit ORDNER je Teilhaber ein PDF",
          "Zeigt für jeden, der im Jahr JAHR (oder im Zeitraum 200607-200706) Teilhaber war,\n"
@@ -690,6 +699,9 @@ const std::vector<Befehl>& Befehle() {
         {"lastschrift", "lastschrift [MONAT]",
          "schreibt die SEPA-Lastschriften der offenen Beiträge eines Monats", LastschriftHilfe,
          {}, 0, 1, true, Lastschrift},
+        {"bankimport", "bankimport DATEI [--buchen] [--csv|--json]",
+         "liest einen Kontoauszug (camt, MT940) ein und bucht die Einzahlungen",
+         BankimportHilfe, {"--buchen", "--csv", "--json"}, 1, 1, true, Bankimport},
         {"sicherung", "sicherung [ZIEL] [--ordner] [--liste [--csv|--json]]",
          "sichert die Bücher in ein Archiv oder zeigt die Sicherungen", SicherungHilfe,
          {"--ordner", "--liste", "--csv", "--json"}, 0, 1, false, SicherungBefehl},

@@ -108,6 +108,9 @@ int Bankverbindung(Kontext& k);
 int Lastschrift(Kontext& k);
 extern const char* const BankverbindungHilfe;
 extern const char* const LastschriftHilfe;
+// Bank statements.
+int Bankimport(Kontext& k);
+extern const char* const BankimportHilfe;
 // The backups, and the check of the books they bring back.
 int SicherungBefehl(Kontext& k);
 int Wiederherstellen(Kontext& k);

@@ -484,6 +484,7 @@ class TGemeinhort {
     struct Zahlungsposten {
         std::string Art;
         std::string Teilhaber;
+        std::string Anzeige;  // the partner as written, for the hints; else his file's name
         Geld Betrag = 0;
         std::string Iban;
         std::string Bic;

@@ -35,8 +35,10 @@ std::string LesbarerName(const std::string& teilhaber) {
     return name;
 }
 
+// The hints name amounts as the windows do, with thousands points ("1.234,56 €"), and in
+// the whole cents the bank files carry.
 std::string EuroText(Geld betrag) {
-    return CentKommaText(betrag) + " €";
+    return WaehrungText(static_cast<long double>(CentAusGeld(betrag)) / 100.0L);
 }
 
 // The largest amount of one SEPA payment the schemas allow: 999.999.999,99 €.
@@ -171,7 +173,7 @@ void TGemeinhort::UeberweisungenSchreiben(const std::string& monat) {
 
     // "Bert (Auszahlung 10,00 €": a transfer as the hint names it.
     const auto benannt = [](const Zahlungsposten& z) {
-        return (z.Teilhaber.empty() ? "Anwalt" : z.Teilhaber) + " (" + z.Art + " " +
+        return (z.Teilhaber.empty() ? "Anwalt" : z.Anzeige) + " (" + z.Art + " " +
                EuroText(z.Betrag);
     };
     std::vector<SepaUeberweisung> posten;
@@ -282,6 +284,8 @@ TGemeinhort::Lastschriftlauf TGemeinhort::Lastschriften(const std::string& monat
             {t->GetAdressfeld("Kontoinhaber"), t->GetAdressfeld("Name"), LesbarerName(name)});
         l.Zahler.Anschrift = AnschriftAus(*t);
         const std::string landText = t->GetAdressfeld("Land");
+        const std::string anzeige =
+            t->GetAdressfeld("Name").empty() ? name : t->GetAdressfeld("Name");
         t.FreigebenGelesen();
         if (offen <= 0 || (l.Mandatsreferenz.empty() && mandatsdatum.empty())) continue;
         l.Cent = CentAusGeld(offen);
@@ -300,7 +304,7 @@ TGemeinhort::Lastschriftlauf TGemeinhort::Lastschriften(const std::string& monat
         if (mangel.empty() && *datum > heute) mangel = "Mandatsdatum in der Zukunft";
         if (mangel.empty()) mangel = AnschriftMangel(l.Zahler, landText);
         if (!mangel.empty()) {
-            fehlend.push_back(name + " (" + EuroText(offen) + ", " + mangel + ")");
+            fehlend.push_back(anzeige + " (" + EuroText(offen) + ", " + mangel + ")");
             continue;
         }
         // Only where the rules ask for it: an address in the EEA stays with the pact.

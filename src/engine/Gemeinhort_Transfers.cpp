@@ -46,6 +46,8 @@ void TGemeinhort::TransferBlock(std::vector<std::string>& zeilen, const std::str
     p.Betrag = betrag;
     if (teilhaber) {
         p.Teilhaber = TeilhaberAusDatei(teilhaber->FileName());
+        p.Anzeige = teilhaber->GetAdressfeld("Name");
+        if (p.Anzeige.empty()) p.Anzeige = p.Teilhaber;
         p.Iban = teilhaber->GetAdressfeld("IBAN");
         p.Bic = teilhaber->GetAdressfeld("BIC");
         p.Inhaber = teilhaber->GetAdressfeld("Kontoinhaber");

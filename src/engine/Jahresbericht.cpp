@@ -8,8 +8,10 @@
 #include <sstream>
 #include <tuple>
 
+#include "bank/Abgleich.h"
 #include "engine/Gemeinhort_internal.h"
 #include "engine/Lesezugriff_internal.h"
+#include "files/Bankimport.h"
 #include "files/GemeinhortDaten.h"
 #include "files/Kasse.h"
 #include "files/Teilhaber.h"
@@ -120,14 +122,24 @@ struct Journal {
     // The recorded booking an entry of the cash file came from: the first one not yet
     // given away with the same record, name and (corrected) amount.
     Journalbuchung* Finden(const std::string& satz, const std::string& name, Geld betrag) {
-        for (Journalbuchung& b : Buchungen)
-            if (!b.Vergeben && !b.Storniert && b.Satz == satz && GleichOhneFall(b.Name, name) &&
-                b.Betrag == betrag) {
+        // By name first: a month of a large pact has thousands of lines.
+        if (FNachName.empty())
+            for (std::size_t i = 0; i < Buchungen.size(); ++i)
+                FNachName[{Buchungen[i].Satz, AnsiGross(Buchungen[i].Name)}].push_back(i);
+        const auto it = FNachName.find({satz, AnsiGross(name)});
+        if (it == FNachName.end()) return nullptr;
+        for (const std::size_t i : it->second) {
+            Journalbuchung& b = Buchungen[i];
+            if (!b.Vergeben && !b.Storniert && b.Betrag == betrag) {
                 b.Vergeben = true;
                 return &b;
             }
+        }
         return nullptr;
     }
+
+  private:
+    std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> FNachName;
 };
 
 // A journal line splits at every comma, decimal commas included ("Einzahlg,Hans,12,5"); the
@@ -198,6 +210,92 @@ Journal JournalLesen(const Dateisystem& fs, const std::string& monat) {
         }
     }
     return j;
+}
+
+// --- what the bank statement import remembered -------------------------------------------
+
+// One payment booked from a statement, as "A_Bankimport.gem" remembers it: its key and
+// "JJJJ-MM-TT,amount,kind,name" (the amount may hold a decimal comma).
+struct Bankeintrag {
+    std::string Schluessel;
+    std::string Tag;  // "JJJJ-MM-TT"
+    Geld Betrag = 0;
+    std::string Art, Name;
+    bool Vergeben = false;
+
+    std::string Monat() const { return Tag.size() == 10 ? Tag.substr(0, 4) + Tag.substr(5, 2) : ""; }
+    std::string Text() const {
+        const std::string tag =
+            Tag.size() == 10 ? Tag.substr(8, 2) + "." + Tag.substr(5, 2) + "." + Tag.substr(0, 4) : Tag;
+        return "Kontoauszug " + tag + ", " +
+               WaehrungText(static_cast<long double>(Betrag) / GeldProEuro) + " (" +
+               Schluessel.substr(0, 8) + ")";
+    }
+};
+
+struct Bankimport {
+    bool Vorhanden = false;
+    std::vector<Bankeintrag> Eintraege;  // by the bank's day
+    std::set<std::string> Schluessel;    // lower case
+
+    // The payment a booking of `name` over `betrag` in `monat` came from: the earliest one
+    // not yet given of the kinds `arten`, booked in that month or before it, of the same
+    // amount (`genau`), else (a payment partly kept as credit) of a larger one.
+    const Bankeintrag* Finden(const std::vector<std::string>& arten, const std::string& name,
+                              Geld betrag, const std::string& monat, bool genau = true) {
+        if (betrag <= 0) return nullptr;
+        for (Bankeintrag& e : Eintraege) {
+            if (e.Vergeben || e.Monat() > monat || !GleichOhneFall(e.Name, name)) continue;
+            if (std::find(arten.begin(), arten.end(), e.Art) == arten.end()) continue;
+            if (genau ? e.Betrag != betrag : e.Betrag < betrag) continue;
+            e.Vergeben = true;
+            return &e;
+        }
+        return nullptr;
+    }
+};
+
+Bankimport BankimportLesen(Dateisystem& fs) {
+    Bankimport b;
+    if (!fs.Existiert(TBankimport::Dateiname)) return b;
+    b.Vorhanden = true;
+    Lesedokument<TBankimport> d(fs);
+    std::vector<std::string> keys;
+    d->ReadSection("Eingelesen", keys);
+    for (const std::string& k : keys) {
+        std::string klein = k;
+        for (char& c : klein)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        b.Schluessel.insert(klein);
+        std::vector<std::string> f;
+        std::stringstream s(d->ReadString("Eingelesen", k, ""));
+        for (std::string teil; std::getline(s, teil, ',');) f.push_back(teil);
+        if (f.size() < 3) continue;
+        Bankeintrag e;
+        e.Schluessel = k;
+        e.Tag = f[0];
+        // A transfer the bank executed names no partner: "..., Auszahlung <id>".
+        std::size_t ende = f.size();
+        if (f.back().rfind("Auszahlung", 0) == 0) {
+            e.Art = "Auszahlung";
+            ende -= 1;
+        } else if (f.size() >= 4) {
+            e.Name = f.back();
+            e.Art = f[f.size() - 2];
+            ende -= 2;
+        } else {
+            continue;
+        }
+        std::string betrag = f[1];
+        for (std::size_t i = 2; i < ende; ++i) betrag += "," + f[i];
+        const auto g = BetragLesen(betrag);
+        if (!g) continue;
+        e.Betrag = *g;
+        b.Eintraege.push_back(std::move(e));
+    }
+    std::stable_sort(b.Eintraege.begin(), b.Eintraege.end(),
+                     [](const Bankeintrag& a, const Bankeintrag& c) { return a.Tag < c.Tag; });
+    return b;
 }
 
 // --- a closed month from its cash file ---------------------------------------------------
@@ -542,6 +640,17 @@ std::optional<std::pair<std::string, std::string>> ZeitraumLesen(const std::stri
     return std::make_pair(von, bis);
 }
 
+std::vector<int> TJahresbericht::Jahre() const {
+    std::set<int> jahre;
+    TUebersicht u(FFs, FUhr);
+    if (!u.PaktExistiert()) return {};
+    Sicht sicht(FFs);
+    Dateisystem& fs = sicht.Fs();
+    for (const std::string& m : AbgeschlosseneMonate(fs, u.Buchungsmonat()))
+        jahre.insert(std::stoi(m.substr(0, 4)));
+    return {jahre.begin(), jahre.end()};
+}
+
 std::string ZeitraumText(const std::string& von, const std::string& bis) {
     if (von.size() == 6 && bis.size() == 6 && von.substr(0, 4) == bis.substr(0, 4) &&
         von.substr(4) == "01" && bis.substr(4) == "12")
@@ -617,7 +726,8 @@ Jahresbericht TJahresbericht::Bericht(const std::string& von, const std::string&
     return b;
 }
 
-Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis) const {
+Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
+                                 const std::vector<TBankauszug>& auszuege) const {
     TUebersicht u(FFs, FUhr);
     Sicht sicht(FFs);
     Dateisystem& fs = sicht.Fs();
@@ -628,6 +738,11 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
     l.Bis = bis;
     l.OffeneMonate = g.Offene;
     const auto gegangen = AustritteNachMonat(fs);
+    Bankimport bank = BankimportLesen(fs);
+    const std::vector<std::string> einzahlungsarten{
+        ZahlungsartText(Zahlungsart::Beitrag), ZahlungsartText(Zahlungsart::Nachzahlung),
+        ZahlungsartText(Zahlungsart::Vorauszahlung), ZahlungsartText(Zahlungsart::Unklar)};
+    const std::vector<std::string> stornoart{ZahlungsartText(Zahlungsart::Storno)};
 
     std::optional<Geld> vorher;
     if (g.Abgeschlossen.count(Vormonat(g.Erster)))
@@ -684,12 +799,23 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
                 zeilen.push_back(std::move(z));
             }
         };
+        // Exact amounts first, so a payment kept partly as credit does not take the place of
+        // one booked whole.
+        std::vector<std::string> bankTexte(k.Einzahlungen.size());
+        for (const bool genau : {true, false})
+            for (std::size_t i = 0; i < k.Einzahlungen.size(); ++i)
+                if (bankTexte[i].empty())
+                    if (const Bankeintrag* e = bank.Finden(einzahlungsarten, k.Einzahlungen[i].Name,
+                                                           k.Einzahlungen[i].Betrag, m, genau))
+                        bankTexte[i] = e->Text();
         std::size_t reihe = 0;
-        for (const auto& p : k.Einzahlungen) {
+        for (std::size_t i = 0; i < k.Einzahlungen.size(); ++i) {
+            const Kassenposten& p = k.Einzahlungen[i];
             Zeile z = neu(p.Tag, Pruefposten::Art::Einzahlung, 0, reihe++);
             z.P.Teilhaber = p.Name;
             z.P.Betrag = p.Betrag;
             z.P.Kasse = p.Betrag;
+            z.P.Bank = bankTexte[i];
             const Journalbuchung* jb = j.Finden("Einzahlg", p.Name, p.Betrag);
             if (jb) {
                 z.P.Beleg = j.Beleg(jb->Zeile);
@@ -734,6 +860,9 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
                 z.P.Teilhaber = jb.Name;
                 z.P.Betrag = kor.Alt;
                 z.P.Beleg = j.Beleg(kor.Zeile);
+                // A returned direct debit cancels the deposit it paid.
+                if (const Bankeintrag* e = bank.Finden(stornoart, jb.Name, kor.Alt, m))
+                    z.P.Bank = e->Text();
                 z.P.Hinweis = std::string(jb.Satz == "Einzahlg" ? "Einzahlung" : "Rechnung") +
                               " storniert; ursprünglich " +
                               WaehrungText(static_cast<long double>(jb.Original) / GeldProEuro) +
@@ -790,6 +919,28 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
         }
         l.Posten.push_back(std::move(summe));
     }
+
+    l.Auszuege = auszuege.size();
+    for (const TBankauszug& a : auszuege) {
+        const std::vector<std::string> schluessel = Zahlungsschluessel(a);
+        for (std::size_t i = 0; i < a.Zahlungen.size(); ++i) {
+            const TBankzahlung& z = a.Zahlungen[i];
+            const std::string monat =
+                z.Buchungstag.size() == 10 ? z.Buchungstag.substr(0, 4) + z.Buchungstag.substr(5, 2) : "";
+            if (monat < von || monat > bis || bank.Schluessel.count(schluessel[i])) continue;
+            Bankposten p;
+            p.Datei = a.Datei;
+            p.Tag = monat.empty() ? z.Buchungstag
+                                  : z.Buchungstag.substr(8, 2) + "." + z.Buchungstag.substr(5, 2) +
+                                        "." + z.Buchungstag.substr(0, 4);
+            p.Gutschrift = z.Gutschrift;
+            p.Betrag = z.Betrag;
+            p.Name = z.Name;
+            p.Zweck = z.Zweck;
+            p.Referenz = z.Bankreferenz;
+            l.NichtGebucht.push_back(std::move(p));
+        }
+    }
     return l;
 }
 
@@ -813,12 +964,21 @@ std::string PrueflisteAlsCsv(const Pruefliste& liste) {
         while (bruch.size() > 2 && bruch.back() == '0') bruch.pop_back();
         return t + bruch;
     };
-    std::string csv = "Monat;Tag;Art;Teilhaber;Betrag;Eigenanteil;Kasse;Bestand;Beleg;Hinweis\n";
+    std::string csv = "Monat;Tag;Art;Teilhaber;Betrag;Eigenanteil;Kasse;Bestand;Beleg;Bank;Hinweis\n";
     for (const Pruefposten& p : liste.Posten) {
         csv += feld(p.Monat) + ";" + feld(p.Tag) + ";" + PruefpostenText(p.Typ) + ";" +
                feld(p.Teilhaber) + ";" + betrag(p.Betrag) + ";" + betrag(p.Eigenanteil) + ";" +
                betrag(p.Kasse) + ";" + betrag(p.Bestand) + ";" + feld(p.Beleg) + ";" +
-               feld(p.Hinweis) + "\n";
+               feld(p.Bank) + ";" + feld(p.Hinweis) + "\n";
+    }
+    // The statements' payments that no booking came from, after the bookings: money in
+    // positive, out negative; they moved no cash box figure.
+    for (const Bankposten& b : liste.NichtGebucht) {
+        const std::string monat = b.Tag.size() == 10 ? b.Tag.substr(6, 4) + b.Tag.substr(3, 2) : "";
+        csv += feld(monat) + ";" + feld(b.Tag) + ";nicht gebucht;" + feld(b.Name) + ";" +
+               betrag(b.Gutschrift ? b.Betrag : -b.Betrag) + ";;;;;" +
+               feld(b.Datei + (b.Referenz.empty() ? "" : ", Referenz " + b.Referenz)) + ";" +
+               feld("Bankzahlung ohne Buchung: " + b.Zweck) + "\n";
     }
     return csv;
 }

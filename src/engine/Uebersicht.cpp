@@ -188,13 +188,21 @@ MonatsStand TUebersicht::Monat() const {
     m.Rechnungen = k->GetRechnungen();
     m.Auszahlungen = k->GetAuszahlungen();
     m.Eigenanteile = k->GetEigenanteile();
+    std::map<std::string, std::string> anzeige;
     for (const std::string& t : TeilhaberDateien(fs)) {
         Lesedokument<TTeilhaber> teilhaber(fs, t);
         m.Guthaben += teilhaber->GetGuthaben();
+        anzeige[TeilhaberAusDatei(t)] = teilhaber->GetAdressfeld("Name");
     }
     TagesBuchungen(k.Dok, "TeilhaberEinzahlungen ", Buchungsart::Einzahlung, m.Buchungen);
     TagesBuchungen(k.Dok, "TeilhaberRechnungen ", Buchungsart::Rechnung, m.Buchungen);
     TagesBuchungen(k.Dok, "TeilhaberAuszahlungen ", Buchungsart::Auszahlung, m.Buchungen);
+    // A partner who left in the month has no active file any more: his bookings keep the
+    // name the cash file carries.
+    for (MonatsBuchung& b : m.Buchungen) {
+        const auto it = anzeige.find(b.Teilhaber);
+        b.Anzeige = it != anzeige.end() && !it->second.empty() ? it->second : b.Teilhaber;
+    }
     std::stable_sort(m.Buchungen.begin(), m.Buchungen.end(),
                      [](const MonatsBuchung& a, const MonatsBuchung& b) {
                          return std::tie(a.Tag.Jahr, a.Tag.Monat, a.Tag.Tag, a.Art) <
@@ -321,14 +329,15 @@ AbschlussVorschau TUebersicht::Vorschau(const DatumZeit& datum) const {
         if (it == alt.end()) continue;
         const TeilhaberStand& a = *it->second;
         if (a.NichtEingezahlt())
-            v.Offene.push_back(
-                {name, a.Eingezahlt, t->GetSummeOffen() - a.Offen, t->GetSummeOffen()});
+            v.Offene.push_back({name, a.Eingezahlt, t->GetSummeOffen() - a.Offen,
+                                t->GetSummeOffen(), a.Anzeige});
         const Geld betrag = t->GetAuszahlungMonat(v.Monat) - a.Auszahlungen;
         if (betrag != 0) {
             const Geld eigen = t->GetEigenanteilMonat(v.Monat) - a.Eigenanteile;
-            v.Auszahlungen.push_back({name, betrag, betrag - eigen, eigen});
+            v.Auszahlungen.push_back({name, betrag, betrag - eigen, eigen, a.Anzeige});
         }
-        v.Kapitalanteile.push_back({name, LiesGeld(t.Dok, "Kapitalanteil", v.Monat)});
+        v.Kapitalanteile.push_back(
+            {name, LiesGeld(t.Dok, "Kapitalanteil", v.Monat), a.Anzeige});
     }
     return v;
 }

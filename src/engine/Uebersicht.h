@@ -51,6 +51,7 @@ struct MonatsBuchung {
     std::string Teilhaber;
     Geld Betrag = 0;
     Geld Eigenanteil = 0;  // payouts only
+    std::string Anzeige;   // the partner as written (address field "Name"), else Teilhaber
 };
 
 struct MonatsStand {
@@ -93,6 +94,7 @@ struct VorschauOffen {
     Geld Eingezahlt = 0;
     Geld Fehlt = 0;         // carried into the open sum
     Geld OffenNachher = 0;  // open sum after the close
+    std::string Anzeige;    // as written (address field "Name"), else Name
 };
 
 struct VorschauAuszahlung {
@@ -100,11 +102,13 @@ struct VorschauAuszahlung {
     Geld Betrag = 0;
     Geld Sozialanteil = 0;  // carried by the cash box
     Geld Eigenanteil = 0;   // carried by the partner
+    std::string Anzeige;    // as written (address field "Name"), else Name
 };
 
 struct VorschauKapital {
     std::string Name;
     Geld Kapitalanteil = 0;
+    std::string Anzeige;  // as written (address field "Name"), else Name
 };
 
 struct AbschlussVorschau {

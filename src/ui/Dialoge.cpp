@@ -1,10 +1,15 @@
 #include "ui/Dialoge.h"
 
 #include <QApplication>
+#include <QPoint>
+#include <QRect>
+#include <QScreen>
+#include <QSize>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <algorithm>
 #include <exception>
 
 namespace gem {
@@ -54,13 +59,37 @@ void QtDialoge::Nachricht(const std::string& text) {
     QMessageBox::information(QApplication::activeWindow(), Titel(), Q(text));
 }
 
+bool FragePlatzDaneben(const QRect& fenster, const QSize& frage, const QRect& frei, QPoint& lage) {
+    constexpr int abstand = 12;
+    const int y = std::clamp(fenster.center().y() - frage.height() / 2, frei.top(),
+                             std::max(frei.top(), frei.bottom() + 1 - frage.height()));
+    if (fenster.right() + abstand + frage.width() <= frei.right()) {
+        lage = QPoint(fenster.right() + abstand, y);
+        return true;
+    }
+    if (fenster.left() - abstand - frage.width() >= frei.left()) {
+        lage = QPoint(fenster.left() - abstand - frage.width(), y);
+        return true;
+    }
+    return false;
+}
+
 bool QtDialoge::Frage(const std::string& text, const std::string& titel) {
+    QWidget* fenster = QApplication::activeWindow();
     QMessageBox frage(QMessageBox::Question, Q(titel), Q(text), QMessageBox::Yes | QMessageBox::No,
-                      QApplication::activeWindow());
+                      fenster);
     // Named here so the answer reads German even where the toolkit's translation is missing.
     frage.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
     frage.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
     frage.setDefaultButton(QMessageBox::Yes);
+    if (fenster && fenster->property("FrageDaneben").toBool() && fenster->screen()) {
+        frage.ensurePolished();
+        QPoint lage;
+        // A moved dialog keeps its place instead of being centred on its parent.
+        if (FragePlatzDaneben(fenster->frameGeometry(), frage.sizeHint(),
+                              fenster->screen()->availableGeometry(), lage))
+            frage.move(lage);
+    }
     return frage.exec() == QMessageBox::Yes;
 }
 

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace gem {
@@ -48,7 +51,14 @@ class Dialoge {
     }
 };
 
-// The real dialogs. Message windows are modal to the active window.
+// Where a question of size `frage` goes beside the window `fenster` (frame geometry) on the
+// free screen area `frei` without covering it: to its right, else to its left, vertically
+// centred on it. False when neither side has room; the question then opens centred as usual.
+bool FragePlatzDaneben(const QRect& fenster, const QSize& frage, const QRect& frei, QPoint& lage);
+
+// The real dialogs. Message windows are modal to the active window. A window whose property
+// "FrageDaneben" is true (the overview, which shows what the close will do) gets its
+// questions beside it instead of over it.
 class QtDialoge : public Dialoge {
   public:
     void Nachricht(const std::string& text) override;

@@ -89,6 +89,8 @@ QLabel* Beschriftung(const QString& text) {
 TGemBuchungForm::TGemBuchungForm(Programm& programm, QWidget* parent)
     : QWidget(parent), FP(programm) {
     FP.HauptFenster = this;
+    // A statement file dropped on the window is read in.
+    setAcceptDrops(true);
     Aufbauen();
     FormCreate();
 }
@@ -167,6 +169,9 @@ void TGemBuchungForm::Aufbauen() {
     // The selectors close the tab chain, after the status panel: Tab goes from the shown
     // page to the status panel, the selectors and back to the page. Otherwise it stops at a
     // selector between the page's controls and the status panel.
+    // The statement button stands beside the deposit's own controls, so Tab reaches it
+    // after "Einzahlen" and still leaves the page at its last button.
+    setTabOrder(BtnEinzahlen, BtnKontoauszug);
     setTabOrder(BtnHelp, BtnUebersicht);
     setTabOrder(BtnUebersicht, FReiter->button(0));
     for (int nr = 1; nr < FSeiten->count(); ++nr)
@@ -263,7 +268,17 @@ QWidget* TGemBuchungForm::SeiteEinzahlungen() {
     links->addWidget(BtnTeilListe);
     links->addWidget(BtnTeilListeOffen);
     zeile->addLayout(links, 1);
-    zeile->addStretch(1);
+    auto* rechts = new QVBoxLayout;
+    BtnKontoauszug = Benannt(new QPushButton(QString::fromUtf8("Kontoauszug einlesen…")),
+                             "BtnKontoauszug");
+    BtnKontoauszug->setToolTip(QString::fromUtf8(
+        "Einen Kontoauszug der Bank (camt.053 oder MT940) einlesen und die Einzahlungen "
+        "daraus buchen. Die Datei kann auch auf das Fenster gezogen werden."));
+    rechts->addWidget(Beschriftung(QString::fromUtf8("Einzahlungen vom Kontoauszug der Bank")));
+    rechts->addWidget(BtnKontoauszug, 0, Qt::AlignLeft);
+    rechts->addStretch(1);
+    zeile->addLayout(rechts, 1);
+    connect(BtnKontoauszug, &QPushButton::clicked, this, &TGemBuchungForm::BtnKontoauszugClick);
 
     connect(BtnEinzahlen, &QPushButton::clicked, this, &TGemBuchungForm::BtnEinzahlenClick);
     connect(CBEinTeilhaber, &QComboBox::currentTextChanged, this,

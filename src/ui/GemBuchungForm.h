@@ -18,6 +18,7 @@
 #include "ui/Dialoge.h"
 
 class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QComboBox;
 class QListWidget;
@@ -36,6 +37,7 @@ namespace gem {
 
 class Programm;
 class TBankverbindungForm;
+class TKontoauszugForm;
 class TUebersichtForm;
 
 class TGemBuchungForm : public QWidget {
@@ -79,6 +81,10 @@ class TGemBuchungForm : public QWidget {
     QPushButton* BtnEinzahlen = nullptr;
     QPushButton* BtnTeilListe = nullptr;
     QPushButton* BtnTeilListeOffen = nullptr;
+    // Reads a bank statement and books its deposits (also "Datei" menu, or a statement file
+    // dropped on the window).
+    QPushButton* BtnKontoauszug = nullptr;
+    QAction* ActKontoauszug = nullptr;
     // The month's deposits of the partner chosen, to correct or cancel.
     QListWidget* LstEinBuchungen = nullptr;
     QPushButton* BtnEinKorrigieren = nullptr;
@@ -196,6 +202,9 @@ class TGemBuchungForm : public QWidget {
     // Bank files
     void BtnBankverbindungClick();
     void BtnLastschriftenClick();
+    void BtnKontoauszugClick();
+    // Shows the statement `pfad` in the import dialog.
+    void KontoauszugOeffnen(const std::string& pfad);
 
     // Partner addresses
     void InitMemos();
@@ -224,6 +233,8 @@ class TGemBuchungForm : public QWidget {
     void changeEvent(QEvent* ereignis) override;
     void closeEvent(QCloseEvent* ereignis) override;
     void showEvent(QShowEvent* ereignis) override;
+    void dragEnterEvent(QDragEnterEvent* ereignis) override;
+    void dropEvent(QDropEvent* ereignis) override;
 
   private:
     void FormCreate();
@@ -278,6 +289,7 @@ class TGemBuchungForm : public QWidget {
     QStackedWidget* FSeiten = nullptr;
     QButtonGroup* FReiter = nullptr;
     TBankverbindungForm* FBankForm = nullptr;
+    TKontoauszugForm* FKontoForm = nullptr;
     bool FGeschlossen = false;
     bool FTastenBeobachtet = false;
     TUebersichtForm* FUebersicht = nullptr;

@@ -258,7 +258,7 @@ void TGemBuchungForm::BtnMonatsendeClick() {
     Dlg().Sicher([&] {
         TGemeinhort* e = Engine();
         // What the close would do, shown beside the questions so they are answered knowing it.
-        if (e && e->KasseOffen()) Uebersicht()->VorschauZeigen();
+        if (e && e->KasseOffen()) Uebersicht()->VorschauZeigen(true);
         if (!e || !Dlg().Frage("Diesen Monat abschließen?", "Monatsabschluß")) return;
         const std::string monat = e->GetBuchungsmonat();
         if (e->Monatsabschluss(monat, false, Heute())) {

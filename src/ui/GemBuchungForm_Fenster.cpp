@@ -70,6 +70,10 @@ void TGemBuchungForm::MenueAufbauen(QVBoxLayout* haupt) {
         Anzeige();
     });
     MenuDatei->addSeparator();
+    ActKontoauszug = MenuDatei->addAction(QString::fromUtf8("Kontoauszug einlesen…"));
+    ActKontoauszug->setObjectName("ActKontoauszug");
+    connect(ActKontoauszug, &QAction::triggered, this, &TGemBuchungForm::BtnKontoauszugClick);
+    MenuDatei->addSeparator();
     QAction* ende = MenuDatei->addAction(QString::fromUtf8("Programmende"));
     ende->setObjectName("ActProgrammende");
     // Ctrl+Q is the window's own key already (FormKeyDown); shown here, not bound twice.

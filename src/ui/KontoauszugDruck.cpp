@@ -151,7 +151,7 @@ QString VorschauHtml(const AbschlussVorschau& v) {
         h += "<table class=\"t\"><tr><th>Teilhaber</th><th>eingezahlt</th><th>in die offene "
              "Summe</th><th>offene Summe danach</th></tr>";
         for (const auto& o : v.Offene)
-            h += "<tr><td>" + H(o.Name) + "</td><td class=\"z\">" + Euro(o.Eingezahlt) +
+            h += "<tr><td>" + H(o.Anzeige) + "</td><td class=\"z\">" + Euro(o.Eingezahlt) +
                  "</td><td class=\"z\">" + Euro(o.Fehlt) + "</td><td class=\"z\">" +
                  Euro(o.OffenNachher) + "</td></tr>";
         h += "</table>";
@@ -163,7 +163,7 @@ QString VorschauHtml(const AbschlussVorschau& v) {
         h += "<table class=\"t\"><tr><th>Teilhaber</th><th>Betrag</th><th>Sozialanteil "
              "(Kasse)</th><th>Eigenanteil</th></tr>";
         for (const auto& a : v.Auszahlungen)
-            h += "<tr><td>" + H(a.Name) + "</td><td class=\"z\">" + Euro(a.Betrag) +
+            h += "<tr><td>" + H(a.Anzeige) + "</td><td class=\"z\">" + Euro(a.Betrag) +
                  "</td><td class=\"z\">" + Euro(a.Sozialanteil) + "</td><td class=\"z\">" +
                  Euro(a.Eigenanteil) + "</td></tr>";
         h += "</table>";
@@ -171,7 +171,7 @@ QString VorschauHtml(const AbschlussVorschau& v) {
     h += "<h2>Kapitalanteile nach dem Abschluss</h2><table class=\"t\"><tr><th>Teilhaber</th>"
          "<th>Kapitalanteil</th></tr>";
     for (const auto& c : v.Kapitalanteile)
-        h += "<tr><td>" + H(c.Name) + "</td><td class=\"z\">" + Euro(c.Kapitalanteil) +
+        h += "<tr><td>" + H(c.Anzeige) + "</td><td class=\"z\">" + Euro(c.Kapitalanteil) +
              "</td></tr>";
     h += "</table></body></html>";
     return h;

@@ -27,6 +27,7 @@
 #include "engine/Uebersicht.h"
 #include "platform/TextFormen.h"
 #include "platform/Uhr.h"
+#include "ui/JahresberichtForm.h"
 #include "ui/KontoauszugDruck.h"
 #include "ui/Programm.h"
 
@@ -111,6 +112,8 @@ TUebersichtForm::TUebersichtForm(Programm& programm, QWidget* parent)
     : QWidget(parent, Qt::Window), FP(programm) {
     setObjectName("UebersichtForm");
     setWindowTitle(QString::fromUtf8("Übersicht"));
+    // The close's questions belong to what this window shows: they open beside it.
+    setProperty("FrageDaneben", true);
     auto* spalte = new QVBoxLayout(this);
     Reiter = Benannt(new QTabWidget, "Reiter");
     Reiter->addTab(SeiteTeilhaber(), "Teilhaber");
@@ -118,6 +121,14 @@ TUebersichtForm::TUebersichtForm(Programm& programm, QWidget* parent)
     Reiter->addTab(SeiteVorschau(), "Vorschau Monatsabschluss");
     Reiter->addTab(SeiteKontoauszug(), "Kontoauszug");
     spalte->addWidget(Reiter);
+    // The year is a document of its own, for the assembly and the auditors, not a page of the
+    // open month.
+    auto* unten = new QHBoxLayout;
+    unten->addStretch(1);
+    BtnJahresbericht = Benannt(new QPushButton("Jahresbericht..."), "BtnJahresbericht");
+    unten->addWidget(BtnJahresbericht);
+    spalte->addLayout(unten);
+    connect(BtnJahresbericht, &QPushButton::clicked, this, [this] { JahresberichtZeigen(); });
     PdfDateiWaehlen = [this](const QString& vorschlag) {
         return QFileDialog::getSaveFileName(this, "Kontoauszug als PDF speichern", vorschlag,
                                             "PDF (*.pdf)");
@@ -134,6 +145,8 @@ QWidget* TUebersichtForm::SeiteTeilhaber() {
     EdSuche->setClearButtonEnabled(true);
     CBNichtEingezahlt = Benannt(new QCheckBox("noch nicht eingezahlt"), "CBNichtEingezahlt");
     LabTeilhaberSumme = Benannt(new QLabel, "LabTeilhaberSumme");
+    // Wrapped texts let the window narrow beside a question on a small screen.
+    LabTeilhaberSumme->setWordWrap(true);
     zeile->addWidget(EdSuche, 1);
     zeile->addWidget(CBNichtEingezahlt);
     zeile->addWidget(LabTeilhaberSumme);
@@ -160,6 +173,7 @@ QWidget* TUebersichtForm::SeiteTeilhaber() {
     spalte->addWidget(TabTeilhaber, 1);
     auto* hinweis = new QLabel(QString::fromUtf8(
         "Doppelklick auf einen Teilhaber zeigt seinen Kontoauszug. Spaltenkopf: sortieren."));
+    hinweis->setWordWrap(true);
     spalte->addWidget(hinweis);
 
     connect(EdSuche, &QLineEdit::textChanged, this, [this] { FilterAnwenden(); });
@@ -175,6 +189,7 @@ QWidget* TUebersichtForm::SeiteMonat() {
     auto* spalte = new QVBoxLayout(seite);
     LabMonat = Benannt(new QLabel, "LabMonat");
     LabMonat->setTextFormat(Qt::RichText);
+    LabMonat->setWordWrap(true);
     spalte->addWidget(LabMonat);
     TabBuchungen = Benannt(new QTableWidget(0, 5), "TabBuchungen");
     TabBuchungen->setHorizontalHeaderLabels({"Tag", "Art", "Teilhaber", "Betrag", "Eigenanteil"});
@@ -239,6 +254,23 @@ void TUebersichtForm::showEvent(QShowEvent* ereignis) {
         }
     }
     Aktualisieren();
+}
+
+void TUebersichtForm::PlatzFuerFrage() {
+    const QScreen* s = screen();
+    if (!s) return;
+    // Room for a question box on the right; the preview narrows to make it, down to a width
+    // that still shows its tables.
+    constexpr int frage = 420, schmalste = 520;
+    const QRect frei = s->availableGeometry();
+    const int rahmen = frameGeometry().width() - width();
+    const int breite = std::max(schmalste, std::min(width(), frei.width() - frage - rahmen));
+    if (breite != width()) resize(breite, height());
+    const int links =
+        std::max(frei.left(), std::min(frameGeometry().left(),
+                                       frei.right() + 1 - frage - frameGeometry().width()));
+    move(links, std::max(frei.top(), std::min(frameGeometry().top(),
+                                              frei.bottom() + 1 - frameGeometry().height())));
 }
 
 void TUebersichtForm::Aktualisieren() {
@@ -323,7 +355,7 @@ void TUebersichtForm::MonatLaden() {
         };
         TabBuchungen->setItem(r, 0, new QTableWidgetItem(Q(DatumText(b.Tag))));
         TabBuchungen->setItem(r, 1, new QTableWidgetItem(BuchungsartText(b.Art)));
-        TabBuchungen->setItem(r, 2, new QTableWidgetItem(Q(b.Teilhaber)));
+        TabBuchungen->setItem(r, 2, new QTableWidgetItem(Q(b.Anzeige)));
         TabBuchungen->setItem(r, 3, betrag(b.Betrag));
         TabBuchungen->setItem(
             r, 4, b.Art == Buchungsart::Auszahlung ? betrag(b.Eigenanteil) : new QTableWidgetItem);
@@ -362,7 +394,7 @@ void TUebersichtForm::FilterAnwenden() {
         ->Setzen(EdSuche->text(), CBNichtEingezahlt->isChecked());
 }
 
-void TUebersichtForm::VorschauZeigen() {
+void TUebersichtForm::VorschauZeigen(bool nebenFrage) {
     FP.Dlg.Sicher([this] {
         const AbschlussVorschau v = TUebersicht(FP.Fs, FP.Zeit).Vorschau(FP.Heute());
         TxtVorschau->setHtml(VorschauHtml(v));
@@ -370,6 +402,7 @@ void TUebersichtForm::VorschauZeigen() {
     });
     Reiter->setCurrentIndex(2);
     show();
+    if (nebenFrage) PlatzFuerFrage();
     raise();
     // Active before the close asks its questions: they open over the active window, and so
     // over the preview instead of hiding it behind the main window. The window system
@@ -411,6 +444,13 @@ void TUebersichtForm::KontoPdfClick() {
     const QString pfad = PdfDateiWaehlen ? PdfDateiWaehlen(vorschlag) : QString();
     if (!pfad.isEmpty() && KontoauszugAlsPdf(pfad))
         FP.Dlg.Nachricht("Der Kontoauszug ist als PDF gespeichert: „" + pfad.toStdString() + "“.");
+}
+
+void TUebersichtForm::JahresberichtZeigen() {
+    if (!FJahresbericht) FJahresbericht = new TJahresberichtForm(FP, this);
+    FJahresbericht->show();
+    FJahresbericht->raise();
+    FJahresbericht->activateWindow();
 }
 
 }  // namespace gem

@@ -24,6 +24,7 @@ class QTextBrowser;
 namespace gem {
 
 class Programm;
+class TJahresberichtForm;
 
 class TUebersichtForm : public QWidget {
     Q_OBJECT
@@ -37,10 +38,15 @@ class TUebersichtForm : public QWidget {
     // books is taken down instead of standing there with figures that are out of date.
     void BuchungenGeaendert();
     // Computes the close preview now and shows it on its page, the window in front.
-    void VorschauZeigen();
+    // `nebenFrage`: the close is about to ask its questions; the window moves aside, so they
+    // open beside it and both can be read.
+    void VorschauZeigen(bool nebenFrage = false);
     void KontoauszugZeigen(const QString& name);
     // Writes the shown statement as PDF; false (with a message) when it cannot.
     bool KontoauszugAlsPdf(const QString& pfad);
+
+    // The year's window (report, audit list, yearly statements), created on first use.
+    void JahresberichtZeigen();
 
     // Chooses the PDF file; the program asks with a save dialog, tests answer directly.
     std::function<QString(const QString& vorschlag)> PdfDateiWaehlen;
@@ -60,6 +66,7 @@ class TUebersichtForm : public QWidget {
     QTextBrowser* TxtKonto = nullptr;
     QPushButton* BtnKontoDrucken = nullptr;
     QPushButton* BtnKontoPdf = nullptr;
+    QPushButton* BtnJahresbericht = nullptr;
 
   protected:
     void showEvent(QShowEvent* ereignis) override;
@@ -83,6 +90,8 @@ class TUebersichtForm : public QWidget {
     // What the books looked like when the shown preview was computed; empty without one.
     std::string FVorschauStand;
     bool FPlatziert = false;
+    TJahresberichtForm* FJahresbericht = nullptr;
+    void PlatzFuerFrage();
 };
 
 }  // namespace gem

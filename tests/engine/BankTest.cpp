@@ -154,7 +154,7 @@ TEST_F(BankTest, UeberweisungenNurWasDieBankAnnimmt) {
         {"Niederlaender", "10", "IBAN=NL91ABNA0417164300", "NL91ABNA0417164300", ""},
         {"Null", "0,004", "IBAN=DE02120300000000202051", "", "Auszahlung 0,00 €, unter einem Cent"},
         {"Oesterreicher", "10", "IBAN=AT611904300234573201", "AT611904300234573201", ""},
-        {"Schweizer", "10", "IBAN=CH9300762011623852957", "",
+        {"Schweizer", "10", "Name=Müller Jürg\r\nIBAN=CH9300762011623852957", "",
          "BIC fehlt (IBAN aus CH, außerhalb des EWR)"},
         {"SchweizerMitBic", "10",
          "IBAN=CH9300762011623852957\r\nBIC=ubswchzh80a\r\nStadt=Basel\r\nLand=Schweiz",
@@ -180,12 +180,21 @@ TEST_F(BankTest, UeberweisungenNurWasDieBankAnnimmt) {
     EXPECT_EQ(x.Anzahl("//p:CdtTrfTxInf[position() < 5]/p:Cdtr/p:PstlAdr"), 0u);
     const std::string hinweis = G().GetBankHinweis();
     for (const auto& f : faelle) {
-        if (*f.iban)
-            EXPECT_THAT(hinweis, Not(HasSubstr(std::string(f.name) + " ("))) << f.name;
-        else
-            EXPECT_THAT(hinweis, HasSubstr(std::string(f.name) + " (Auszahlung ")) << f.name;
-        if (*f.grund) EXPECT_THAT(hinweis, HasSubstr(f.grund)) << f.name;
+        // Named as written where the address keeps it, else by the file's name.
+        const std::string adresse = f.adresse;
+        const std::string genannt = adresse.rfind("Name=", 0) == 0
+                                        ? adresse.substr(5, adresse.find('\r') - 5)
+                                        : std::string(f.name);
+        if (*f.iban) {
+            EXPECT_THAT(hinweis, Not(HasSubstr(genannt + " ("))) << f.name;
+        } else {
+            EXPECT_THAT(hinweis, HasSubstr(genannt + " (Auszahlung ")) << f.name;
+        }
+        if (*f.grund) {
+            EXPECT_THAT(hinweis, HasSubstr(f.grund)) << f.name;
+        }
     }
+    EXPECT_THAT(hinweis, HasSubstr("Gross (Auszahlung 1.000.000.000,00 €"));
 }
 
 // The invoice the schema's upper limit of one transfer still allows, and not a cent more.

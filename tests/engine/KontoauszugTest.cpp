@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "engine/Buchpruefung.h"
@@ -262,68 +263,101 @@ TEST_F(KontoauszugTest, EinSchreibfehlerNimmtAllesZurueck) {
 }
 
 // The short example's August, typed in by hand in one folder and imported from the
-// statement in another, leaves the same files (the import's own file aside).
-TEST_F(KontoauszugTest, KurzbeispielGebuchtWieGetippt) {
-    std::ifstream ein(std::string(GEM_EXAMPLES) + "/Kurzbeispiel.aut", std::ios::binary);
-    std::ofstream aus(Verz / "juli.aut", std::ios::binary);
-    std::string zeile;
-    bool juliZu = false;
-    while (std::getline(ein, zeile)) {
-        if (zeile.rfind("Datum,05.08.2006", 0) == 0) break;
-        aus << zeile << "\n";
-        juliZu = juliZu || zeile.rfind("Monatsab,200607", 0) == 0;
-    }
-    aus.close();
-    ASSERT_TRUE(juliZu);
-    G().Autobuchung(Verz / "juli.aut", 31);
-    Neustart();
-    ASSERT_EQ(G().GetBuchungsmonat(), "200608");
-    std::filesystem::remove(Verz / "juli.aut");
-    Adresse("Mueller_Hans", {{"IBAN", IbanAnna}});
-    Adresse("Schmidt_Anna", {{"IBAN", IbanBerta}});
-    Adresse("Meier_Karl", {{"IBAN", IbanCarla}});
-    Neustart();
-
-    TempVerzeichnis getippt;
-    std::filesystem::copy(Verz.Pfad(), getippt.Pfad(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    Tag(2006, 8, 5);
-    {
-        PosixDateisystem fs(getippt.Pfad());
-        TGemeinhort g(fs, Zeit, Start);
-        g.Starten();
-        for (const auto& [name, euro] : std::vector<std::pair<std::string, long double>>{
-                 {"Mueller_Hans", 190}, {"Schmidt_Anna", 190}, {"Meier_Karl", 100}}) {
-            std::string meldung;
-            g.Zahlungseingang(name, Euro(euro), Zeit.Heute(), meldung);
-            ASSERT_EQ(meldung, "");
+// statement in another, leaves the same files (the import's own file aside), and a second
+// import books nothing.
+class KurzbeispielTest : public KontoauszugTest {
+  protected:
+    void Pruefen(const std::function<TBankauszug()>& lesen) {
+        std::ifstream ein(std::string(GEM_EXAMPLES) + "/Kurzbeispiel.aut", std::ios::binary);
+        std::ofstream aus(Verz / "juli.aut", std::ios::binary);
+        std::string zeile;
+        bool juliZu = false;
+        while (std::getline(ein, zeile)) {
+            if (zeile.rfind("Datum,05.08.2006", 0) == 0) break;
+            aus << zeile << "\n";
+            juliZu = juliZu || zeile.rfind("Monatsab,200607", 0) == 0;
         }
-        g.Freigeben();
+        aus.close();
+        ASSERT_TRUE(juliZu);
+        G().Autobuchung(Verz / "juli.aut", 31);
+        Neustart();
+        ASSERT_EQ(G().GetBuchungsmonat(), "200608");
+        std::filesystem::remove(Verz / "juli.aut");
+        Adresse("Mueller_Hans", {{"IBAN", IbanAnna}});
+        Adresse("Schmidt_Anna", {{"IBAN", IbanBerta}});
+        Adresse("Meier_Karl", {{"IBAN", IbanCarla}});
+        Neustart();
+
+        TempVerzeichnis getippt;
+        std::filesystem::copy(Verz.Pfad(), getippt.Pfad(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        Tag(2006, 8, 5);
+        {
+            PosixDateisystem fs(getippt.Pfad());
+            TGemeinhort g(fs, Zeit, Start);
+            g.Starten();
+            for (const auto& [name, euro] : std::vector<std::pair<std::string, long double>>{
+                     {"Mueller_Hans", 190}, {"Schmidt_Anna", 190}, {"Meier_Karl", 100}}) {
+                std::string meldung;
+                g.Zahlungseingang(name, Euro(euro), Zeit.Heute(), meldung);
+                ASSERT_EQ(meldung, "");
+            }
+            g.Freigeben();
+        }
+
+        const TBankauszug a = lesen();
+        const Kontoabgleich k = Abgleich(a);
+        std::vector<TGemeinhort::Bankbuchung> wahl = SichereBuchungen(k);
+        ASSERT_EQ(wahl.size(), 2u);
+        // Meier paid only a part: that is the user's to confirm.
+        ASSERT_EQ(k.Zeilen[2].Art, Zahlungsart::Unklar);
+        wahl.push_back({2, k.Zeilen[2].Teilhaber, Zahlungsart::Beitrag});
+        std::string meldung;
+        G().KontoauszugBuchen(a, wahl, meldung);
+        ASSERT_EQ(meldung, "");
+        Neustart();
+
+        PosixDateisystem andere(getippt.Pfad());
+        std::map<std::string, std::string> soll, ist;
+        for (const std::string& n : andere.Auflisten("", "*")) soll[n] = *andere.Lesen(n);
+        for (const std::string& n : Posix.Auflisten("", "*"))
+            if (n != "A_Bankimport.gem" && n.find(".xml") == std::string::npos &&
+                n.find(".sta") == std::string::npos)
+                ist[n] = *Posix.Lesen(n);
+        EXPECT_EQ(ist, soll);
+
+        const auto vorher = Datenstand();
+        const Kontoabgleich wieder = Abgleich(lesen());
+        EXPECT_EQ(wieder.Anzahl(Abgleichstand::Bekannt), 3);
+        EXPECT_THAT(SichereBuchungen(wieder), IsEmpty());
+        EXPECT_EQ(G().KontoauszugBuchen(a, wahl, meldung).Bekannt, 3);
+        EXPECT_EQ(Datenstand(), vorher);
     }
+};
 
-    TBankauszug a;
-    a.Konto = "DE12500105170648489890";
-    a.Zahlungen = {Gutschrift("2006-08-05", 190, "Hans Mueller", IbanAnna, "Beitrag", "A1"),
-                   Gutschrift("2006-08-05", 190, "Anna Schmidt", IbanBerta, "Beitrag", "A2"),
-                   Gutschrift("2006-08-05", 100, "Karl Meier", IbanCarla, "Teil", "A3")};
-    const Kontoabgleich k = Abgleich(a);
-    std::vector<TGemeinhort::Bankbuchung> wahl = SichereBuchungen(k);
-    ASSERT_EQ(wahl.size(), 2u);
-    EXPECT_EQ(k.Zeilen[2].Art, Zahlungsart::Unklar);
-    wahl.push_back({2, k.Zeilen[2].Teilhaber, Zahlungsart::Beitrag});
-    std::string meldung;
-    G().KontoauszugBuchen(a, wahl, meldung);
-    ASSERT_EQ(meldung, "");
-    Neustart();
+TEST_F(KurzbeispielTest, AusDemGelesenenAuszug) {
+    Pruefen([] {
+        TBankauszug a;
+        a.Konto = "DE12500105170648489890";
+        a.Zahlungen = {Gutschrift("2006-08-05", 190, "Hans Mueller", IbanAnna, "Beitrag", "A1"),
+                       Gutschrift("2006-08-05", 190, "Anna Schmidt", IbanBerta, "Beitrag", "A2"),
+                       Gutschrift("2006-08-05", 100, "Karl Meier", IbanCarla, "Teil", "A3")};
+        return a;
+    });
+}
 
-    PosixDateisystem andere(getippt.Pfad());
-    std::map<std::string, std::string> soll, ist;
-    for (const std::string& n : andere.Auflisten("", "*")) soll[n] = *andere.Lesen(n);
-    for (const std::string& n : Posix.Auflisten("", "*"))
-        if (n != "A_Bankimport.gem") ist[n] = *Posix.Lesen(n);
-    EXPECT_EQ(ist, soll);
-    EXPECT_EQ(Abgleich(a).Anzahl(Abgleichstand::Bekannt), 3);
+// The same statement as the bank delivers it, in both formats.
+TEST_F(KurzbeispielTest, AusCamt053) {
+    Pruefen([] {
+        return KontoauszugDateiLesen(std::string(GEM_TESTDATA) + "/engine/kurz_august_camt053.xml");
+    });
+}
+
+TEST_F(KurzbeispielTest, AusMt940) {
+    Pruefen([] {
+        return KontoauszugDateiLesen(std::string(GEM_TESTDATA) + "/engine/kurz_august.sta");
+    });
 }
 
 }  // namespace

@@ -190,6 +190,33 @@ TEST_F(UebersichtTest, VorschauIstWasDerAbschlussSchreibt) {
     WieAbgeschlossen(v);
 }
 
+// The partner as the user wrote him, where his address keeps it; his file's name otherwise.
+TEST_F(UebersichtTest, BuchungenUndVorschauNennenDenTeilhaberWieEingegeben) {
+    KleinerPakt();
+    for (const auto& [datei, name] : {std::pair{"Mueller_Hans", "Müller Hans"},
+                                      std::pair{"Weber_Karl", "Weber Karl-Heinz"}}) {
+        ASSERT_TRUE(G().TeilhaberOeffnen(datei));
+        ASSERT_TRUE(G().SetAdressfeld("Name", name, "20060720"));
+        ASSERT_TRUE(G().TeilhaberSchliessen());
+    }
+    const MonatsStand m = U().Monat();
+    ASSERT_EQ(m.Buchungen.size(), 4u);
+    EXPECT_EQ(m.Buchungen[0].Teilhaber, "Mueller_Hans");
+    EXPECT_EQ(m.Buchungen[0].Anzeige, "Müller Hans");
+    EXPECT_EQ(m.Buchungen[3].Anzeige, "Schulz_Anna");
+
+    Tag(2006, 7, 31);
+    const AbschlussVorschau v = U().Vorschau(Zeit.Heute());
+    ASSERT_EQ(v.Offene.size(), 1u);
+    EXPECT_EQ(v.Offene[0].Anzeige, "Weber Karl-Heinz");
+    ASSERT_EQ(v.Auszahlungen.size(), 2u);
+    EXPECT_EQ(v.Auszahlungen[0].Anzeige, "Müller Hans");
+    EXPECT_EQ(v.Auszahlungen[1].Anzeige, "Schulz_Anna");
+    ASSERT_EQ(v.Kapitalanteile.size(), 3u);
+    EXPECT_EQ(v.Kapitalanteile[2].Name, "Weber_Karl");
+    EXPECT_EQ(v.Kapitalanteile[2].Anzeige, "Weber Karl-Heinz");
+}
+
 // The preview runs the real close, which writes temporary files, a commit record, journal
 // lines, batch files and a backup folder: none of them, not even for a moment, may reach
 // the working directory. Every entry below it, its bytes and its time of change (which a

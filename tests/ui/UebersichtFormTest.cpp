@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "FensterUmgebung.h"
+#include "ui/Dialoge.h"
 #include "ui/GemBuchungForm.h"
 #include "ui/UebersichtForm.h"
 
@@ -122,6 +123,31 @@ class UebersichtFormTest : public QObject {
         g.Einzahlung("Weber_Karl", g.GetBuchungsmonat(), 1800000, u.Zeit.Heute(), m);
         haupt.Anzeige();
         QVERIFY(f->TxtVorschau->toPlainText().startsWith("Seit dieser Vorschau wurde gebucht."));
+    }
+
+    // The close's questions open beside the preview, on whichever side has room.
+    void frageNebenDemFenster() {
+        const QRect frei(0, 0, 1280, 800);
+        const QSize frage(400, 150);
+        const struct {
+            QRect fenster;
+            bool passt;
+            QPoint lage;
+        } faelle[] = {
+            {QRect(0, 0, 800, 600), true, QPoint(811, 224)},      // right of it
+            {QRect(500, 0, 700, 600), true, QPoint(88, 224)},     // left of it
+            {QRect(100, 0, 1000, 600), false, QPoint()},          // no room: centred as usual
+            {QRect(0, -100, 800, 200), true, QPoint(811, 0)},     // kept on the screen
+            {QRect(0, 700, 800, 300), true, QPoint(811, 650)},
+        };
+        for (const auto& f : faelle) {
+            QPoint lage;
+            QCOMPARE(FragePlatzDaneben(f.fenster, frage, frei, lage), f.passt);
+            if (f.passt) {
+                QCOMPARE(lage, f.lage);
+                QVERIFY(!QRect(lage, frage).intersects(f.fenster));
+            }
+        }
     }
 
     void kontoauszugAlsPdf() {
