@@ -192,8 +192,25 @@ Geld TGemeinhortDaten::GetLimitVirtSumme() const {
 
 bool TGemeinhortDaten::MonatSichern(const std::string& monat) {
     const std::string ziel = Monatsabschnitt(monat);
-    for (const char* k : kVertragsschluessel)
-        WriteFloat(ziel, k, ReadFloat(kAktuell, k, FehltWert));
+    for (const char* k : kVertragsschluessel) {
+        const double wert = ReadFloat(kAktuell, k, FehltWert);
+        if (wert != FehltWert) {
+            WriteFloat(ziel, k, wert);
+            continue;
+        }
+        // Missing or damaged: the close computed with the fallback, so the history records
+        // that value rather than the missing-value marker.
+        const std::string s = k;
+        if (s == "Beitrag") SchreibeGeld(*this, ziel, k, GetBeitrag());
+        if (s == "HonorarEingangsbuchung") SchreibeGeld(*this, ziel, k, GetHonorarEingangsbuchung());
+        if (s == "HonorarRechnungsbuchung")
+            SchreibeGeld(*this, ziel, k, GetHonorarRechnungsbuchung());
+        if (s == "IntSozialanteil") WriteFloat(ziel, k, GetIntSozialanteil());
+        if (s == "ExtSozialanteil") WriteFloat(ziel, k, GetExtSozialanteil());
+        if (s == "Daempfung") WriteFloat(ziel, k, GetDaempfung());
+        if (s == "Grundsicherung") SchreibeGeld(*this, ziel, k, GetGrundsicherung());
+        if (s == "LimitVirtSumme") SchreibeGeld(*this, ziel, k, GetLimitVirtSumme());
+    }
     UpdateFile();
     return true;
 }

@@ -333,6 +333,13 @@ std::string PosixDateisystem::TempAnlegen(const std::string& ziel, std::string_v
 
     int fehler = AllesSchreiben(fd.Fd(), bytes);
     if (fehler == 0 && vorhanden && ::fchmod(fd.Fd(), st.st_mode & 07777) != 0) fehler = errno;
+    // A new file takes the permissions of the pact's master file: a user who made the books
+    // private (0600) keeps the new month's files private too.
+    struct stat vorbild {};
+    if (fehler == 0 && !vorhanden && IstRelativ(ziel) &&
+        ::stat(Pfad(Vorbilddatei).c_str(), &vorbild) == 0 && S_ISREG(vorbild.st_mode) &&
+        ::fchmod(fd.Fd(), vorbild.st_mode & 0666) != 0)
+        fehler = errno;
     if (fehler == 0 && sichern && ::fsync(fd.Fd()) != 0) fehler = errno;
     const int zu = fd.Schliessen();
     if (fehler == 0) fehler = zu;

@@ -116,6 +116,10 @@ public:
     virtual void AllesSichern() = 0;
 };
 
+// The file whose permissions a new data file of the working directory takes: the pact's
+// master file, which every pact has from its first booking on.
+inline const std::string Vorbilddatei = "A_Gemeinhort.gem";
+
 // True for the name of a temporary file of a replace or a commit: ".<name>.<digits>.<digits>.tmp".
 bool IstTempName(std::string_view name);
 

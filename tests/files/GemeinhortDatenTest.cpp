@@ -197,7 +197,9 @@ TEST_F(GemeinhortDatenTest, MonatSichernKopiertFehlendeWerteAlsMarker) {
                   "ExtSozialanteil", "Daempfung", "Grundsicherung", "LimitVirtSumme"}));
     EXPECT_EQ(d.ReadString("Monat200606", "Beitrag", ""), "180");
     EXPECT_EQ(d.ReadString("Monat200606", "Daempfung", ""), "0,65");
-    EXPECT_EQ(d.ReadString("Monat200606", "Grundsicherung", ""), "-2147483648");
+    // A value missing in the current section is recorded as the close used it (its
+    // fallback), not as the missing-value marker.
+    EXPECT_EQ(d.ReadString("Monat200606", "Grundsicherung", ""), "3000");
 
     Fs.FehlerBei("Ersetzen", "*");
     EXPECT_THROW(d.MonatSichern("200607"), DateiFehler);
