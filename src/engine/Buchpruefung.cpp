@@ -118,7 +118,8 @@ std::vector<std::string> Pruefung::Ausfuehren() {
     for (const std::string& datei : FFs.Auflisten("", AusgetretenMuster)) Teilhaberdatei(datei);
     for (const std::string& ordner : FFs.Unterordner(""))
         if (PasstZuMuster(ordner, TeilhaberMuster) || PasstZuMuster(ordner, AusgetretenMuster))
-            Befund("Die Teilhaberdatei „" + ordner + "“ ist ein Ordner und kann nicht gelesen werden.");
+            Befund("Die Teilhaberdatei „" + ordner +
+                   "“ ist ein Ordner und kann nicht gelesen werden.");
     Monatsfolge();
     Kapitalanteile();
     return FBefunde;
@@ -419,8 +420,9 @@ void Pruefung::Monatsfolge() {
         FDaten->ReadSection("Monat" + monat, schluessel);
         for (const std::string& k : schluessel)
             if (FDaten->ReadString("Monat" + monat, k, "") == "-2147483648")
-                Befund("Im Monatsabschnitt „Monat" + monat + "“ in „" + HauptDatei + "“ steht für „" +
-                       k + "“ der Platzhalter für einen fehlenden Wert (-2147483648) statt des "
+                Befund("Im Monatsabschnitt „Monat" + monat + "“ in „" + HauptDatei +
+                       "“ steht für „" + k +
+                       "“ der Platzhalter für einen fehlenden Wert (-2147483648) statt des "
                        "Werts, mit dem der Monat abgeschlossen wurde.");
         if (IstMonatsschluessel(monat) && !FMonate.count(monat))
             Befund("Zum Monatsabschnitt „Monat" + monat + "“ in „" + HauptDatei +

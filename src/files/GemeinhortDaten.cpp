@@ -202,7 +202,8 @@ bool TGemeinhortDaten::MonatSichern(const std::string& monat) {
         // that value rather than the missing-value marker.
         const std::string s = k;
         if (s == "Beitrag") SchreibeGeld(*this, ziel, k, GetBeitrag());
-        if (s == "HonorarEingangsbuchung") SchreibeGeld(*this, ziel, k, GetHonorarEingangsbuchung());
+        if (s == "HonorarEingangsbuchung")
+            SchreibeGeld(*this, ziel, k, GetHonorarEingangsbuchung());
         if (s == "HonorarRechnungsbuchung")
             SchreibeGeld(*this, ziel, k, GetHonorarRechnungsbuchung());
         if (s == "IntSozialanteil") WriteFloat(ziel, k, GetIntSozialanteil());
