@@ -9,7 +9,9 @@
 // libxml2's default limits on depth and text size stay in force. Parser errors reach the
 // reader through the parser context's own handler; the few that libxml2 reports only on its
 // global channel (a failed character conversion) are caught there for the time of the read,
-// and the program's handler is put back afterwards. Nothing is printed.
+// and the program's handler is put back afterwards. Nothing is printed. Since the entity
+// loader is libxml2's for the whole process, statements are read on one thread at a time,
+// as the program does.
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
