@@ -6,13 +6,18 @@
 // Hardening: the file is refused as soon as it declares a document type (a bank never
 // sends one; every entity trick needs one), external entities are never loaded (the
 // loader refuses everything while the reader runs), no network, no DTD loading, and
-// libxml2's default limits on depth and text size stay in force. Errors reach the reader
-// through the parser context's own handler, so nothing is printed and no global error
-// handler of the program is touched.
+// libxml2's default limits on depth and text size stay in force. Parser errors reach the
+// reader through the parser context's own handler; the few that libxml2 reports only on its
+// global channel (a failed character conversion) are caught there for the time of the read,
+// and the program's handler is put back afterwards. Nothing is printed. Since the entity
+// loader is libxml2's for the whole process, statements are read on one thread at a time,
+// as the program does.
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -145,10 +150,10 @@ class CamtLeser {
     void Anfang(std::string_view name, std::string_view uri, std::string_view waehrung);
     void Ende();
     void Wurzel(std::string_view name, std::string_view uri);
-    std::string Pfad(std::size_t ab) const;
-    void AuszugFeld(const std::string& pfad, std::string_view text);
-    void EintragFeld(const std::string& pfad, std::string_view text);
-    void EinzelFeld(const std::string& pfad, std::string_view text);
+    std::string_view Pfad(std::size_t ab) const;
+    void AuszugFeld(std::string_view pfad, std::string_view text);
+    void EintragFeld(std::string_view pfad, std::string_view text);
+    void EinzelFeld(std::string_view pfad, std::string_view text);
     std::optional<Geld> Betrag(std::string_view text, bool nurEuro);
     std::string Datum(std::string_view text);
     std::string Richtung(std::string_view text);
@@ -168,10 +173,13 @@ class CamtLeser {
     std::string FAuszugElement;     // "Stmt"
     bool FAuszugGesehen = false;
 
-    std::vector<std::string> FPfad;  // open elements; "" for one of a foreign namespace
+    // The open elements as one text "Document/BkToCstmrStmt/Stmt/Ntry/…" and where each
+    // name starts in it; an element of a foreign namespace is "*", which no path names.
+    std::string FPfad;
+    std::vector<std::size_t> FPfadAnfang;
     std::string FText;
     std::string FWaehrung;          // Ccy of the open amount
-    std::size_t FAuszugTiefe = 0;   // index of the open Stmt in FPfad, 0 when none
+    std::size_t FAuszugTiefe = 0;   // depth of the open Stmt, 0 when none
     std::size_t FEintragTiefe = 0;  // of the open Ntry
     std::size_t FEinzelTiefe = 0;   // of the open TxDtls
     std::string FKontoIban, FKontoAnders, FKontoWaehrung;
@@ -196,6 +204,37 @@ class EntityLoaderSperre {
     xmlExternalEntityLoader FAlt;
 };
 
+// Takes libxml2's global error channel for the time of one read: what arrives there (a
+// character conversion that failed in the middle of the file) refuses the file like any
+// other error, instead of being printed.
+class FehlerkanalSperre {
+  public:
+    FehlerkanalSperre() : FAlt(xmlGenericError), FAltKontext(xmlGenericErrorContext) {
+        xmlSetGenericErrorFunc(this, Melden);
+    }
+    ~FehlerkanalSperre() { xmlSetGenericErrorFunc(FAltKontext, FAlt); }
+    FehlerkanalSperre(const FehlerkanalSperre&) = delete;
+    FehlerkanalSperre& operator=(const FehlerkanalSperre&) = delete;
+
+    const std::string& Erste() const { return FErste; }
+
+  private:
+    static void Melden(void* ctx, const char* format, ...) {
+        auto* sperre = static_cast<FehlerkanalSperre*>(ctx);
+        if (!sperre->FErste.empty()) return;
+        char puffer[256];
+        va_list argumente;
+        va_start(argumente, format);
+        std::vsnprintf(puffer, sizeof puffer, format, argumente);
+        va_end(argumente);
+        sperre->FErste = std::string(Getrimmt(puffer));
+        if (sperre->FErste.empty()) sperre->FErste = "?";
+    }
+    xmlGenericErrorFunc FAlt;
+    void* FAltKontext;
+    std::string FErste;
+};
+
 void CamtLeser::Lesen(std::string_view inhalt) {
     if (inhalt.size() > GroessterAuszug)
         throw bank::Fehler(FDatei, 0, "Die Datei ist zu groß für einen Kontoauszug.");
@@ -211,6 +250,7 @@ void CamtLeser::Lesen(std::string_view inhalt) {
     // Every other handler stays empty: no entity declarations are kept, no external subset
     // is loaded, and an entity reference other than the five of XML is an error.
     EntityLoaderSperre sperre;
+    FehlerkanalSperre kanal;
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
         xmlCreatePushParserCtxt(&sax, this, nullptr, 0, FDatei.c_str()), xmlFreeParserCtxt);
     if (!ctxt) throw bank::Fehler(FDatei, 0, "Zu wenig Speicher, um die Datei zu lesen.");
@@ -218,9 +258,20 @@ void CamtLeser::Lesen(std::string_view inhalt) {
     xmlCtxtUseOptions(FCtxt, XML_PARSE_NONET);
     xmlParseChunk(FCtxt, inhalt.data(), static_cast<int>(inhalt.size()), 1);
     const bool wohlgeformt = FCtxt->wellFormed != 0;
+    const std::string kodierung =
+        FCtxt->encoding ? reinterpret_cast<const char*>(FCtxt->encoding) : "UTF-8";
     if (FCtxt->myDoc) xmlFreeDoc(FCtxt->myDoc);
     FCtxt->myDoc = nullptr;
     FCtxt = nullptr;
+    // A failed conversion ends the input early, and the parser then complains about the end;
+    // the conversion is the cause. libxml2 converts ahead of the parser, so the line it is
+    // at says nothing about where the bad bytes are: the message names the encoding instead.
+    if (!kanal.Erste().empty())
+        throw bank::Fehler(FDatei, 0,
+                           "Die Datei ist kein gültiges XML, ihre Zeichen passen nicht zu ihrer "
+                           "Kodierung „" +
+                               bank::FuerMeldung(kodierung) + "“ (" +
+                               bank::FuerMeldung(kanal.Erste()) + ").");
     if (FFehler) throw *FFehler;
     if (!wohlgeformt) throw bank::Fehler(FDatei, 0, "Die Datei ist kein wohlgeformtes XML.");
     if (FNachricht.empty()) throw bank::Fehler(FDatei, 0, "Die Datei enthält kein XML-Element.");
@@ -339,13 +390,18 @@ void CamtLeser::Wurzel(std::string_view name, std::string_view uri) {
 }
 
 void CamtLeser::Anfang(std::string_view name, std::string_view uri, std::string_view waehrung) {
-    if (FPfad.empty()) Wurzel(name, uri);
+    if (FPfadAnfang.empty()) Wurzel(name, uri);
     // Elements of another namespace (a bank's supplementary data) are passed over.
-    FPfad.emplace_back(uri == FNamensraum ? std::string(name) : std::string());
+    if (!FPfadAnfang.empty()) FPfad += '/';
+    FPfadAnfang.push_back(FPfad.size());
+    if (uri == FNamensraum)
+        FPfad += name;
+    else
+        FPfad += '*';
     FText.clear();
     FWaehrung = std::string(waehrung);
-    const std::size_t tiefe = FPfad.size() - 1;
-    const std::string& n = FPfad.back();
+    const std::size_t tiefe = FPfadAnfang.size() - 1;
+    const std::string_view n = std::string_view(FPfad).substr(FPfadAnfang.back());
     if (tiefe == 1 && n != FNachrichtElement)
         Abbrechen(Zeile(), "In einer " + FAuszug.Format.substr(0, 8) + " gehört hier „" +
                                FNachrichtElement + "“ hin, nicht „" + bank::FuerMeldung(name) +
@@ -365,24 +421,21 @@ void CamtLeser::Anfang(std::string_view name, std::string_view uri, std::string_
         FEinzelTiefe = tiefe;
         FEintrag->Einzelheiten.emplace_back();
         FEintrag->Einzelheiten.back().Zeile = Zeile();
-    } else if (FEinzelTiefe != 0 && Pfad(FEinzelTiefe + 1) == "RtrInf") {
+    } else if (FEinzelTiefe != 0 && tiefe == FEinzelTiefe + 1 && n == "RtrInf") {
         FEintrag->Einzelheiten.back().RueckgabeInfo = true;
-    } else if (FEintragTiefe != 0 && FEinzelTiefe == 0 && Pfad(FEintragTiefe + 1) == "Sts") {
+    } else if (FEintragTiefe != 0 && FEinzelTiefe == 0 && tiefe == FEintragTiefe + 1 &&
+               n == "Sts") {
         FEintrag->StatusDa = true;
     }
 }
 
-std::string CamtLeser::Pfad(std::size_t ab) const {
-    std::string pfad;
-    for (std::size_t i = ab; i < FPfad.size(); ++i) {
-        if (i > ab) pfad += '/';
-        pfad += FPfad[i];
-    }
-    return pfad;
+std::string_view CamtLeser::Pfad(std::size_t ab) const {
+    return ab < FPfadAnfang.size() ? std::string_view(FPfad).substr(FPfadAnfang[ab])
+                                   : std::string_view();
 }
 
 void CamtLeser::Ende() {
-    const std::size_t tiefe = FPfad.size() - 1;
+    const std::size_t tiefe = FPfadAnfang.size() - 1;
     if (FEinzelTiefe != 0 && tiefe > FEinzelTiefe) {
         EinzelFeld(Pfad(FEinzelTiefe + 1), FText);
     } else if (FEintragTiefe != 0 && tiefe > FEintragTiefe && FEinzelTiefe == 0) {
@@ -400,7 +453,8 @@ void CamtLeser::Ende() {
         AuszugFertig();
         FAuszugTiefe = 0;
     }
-    FPfad.pop_back();
+    FPfad.resize(tiefe == 0 ? 0 : FPfadAnfang.back() - 1);
+    FPfadAnfang.pop_back();
     FText.clear();
 }
 
@@ -442,7 +496,7 @@ std::string CamtLeser::Richtung(std::string_view roh) {
     return std::string(text);
 }
 
-void CamtLeser::AuszugFeld(const std::string& pfad, std::string_view text) {
+void CamtLeser::AuszugFeld(std::string_view pfad, std::string_view text) {
     if (pfad == "Acct/Id/IBAN")
         FKontoIban = KontoNormalisieren(Getrimmt(text));
     else if (pfad == "Acct/Id/Othr/Id")
@@ -453,7 +507,7 @@ void CamtLeser::AuszugFeld(const std::string& pfad, std::string_view text) {
         KontoFertig();
 }
 
-void CamtLeser::EintragFeld(const std::string& pfad, std::string_view text) {
+void CamtLeser::EintragFeld(std::string_view pfad, std::string_view text) {
     Eintrag& e = *FEintrag;
     if (pfad == "Amt")
         e.Betrag = Betrag(text, false);
@@ -481,11 +535,15 @@ void CamtLeser::EintragFeld(const std::string& pfad, std::string_view text) {
         e.Posten = Bereinigt(text);
 }
 
-void CamtLeser::EinzelFeld(const std::string& pfad, std::string_view text) {
+void CamtLeser::EinzelFeld(std::string_view pfad, std::string_view text) {
     Einzelheit& d = FEintrag->Einzelheiten.back();
-    const auto name = [&](const char* rolle) {
-        const std::string p = std::string("RltdPties/") + rolle;
-        return pfad == p + "/Nm" || pfad == p + "/Pty/Nm";
+    // "RltdPties/Dbtr/Nm", or "RltdPties/Dbtr/Pty/Nm" since version 08.
+    const auto name = [&](std::string_view rolle) {
+        constexpr std::string_view vorn = "RltdPties/";
+        if (pfad.substr(0, vorn.size()) != vorn || pfad.substr(vorn.size(), rolle.size()) != rolle)
+            return false;
+        const std::string_view rest = pfad.substr(vorn.size() + rolle.size());
+        return rest == "/Nm" || rest == "/Pty/Nm";
     };
     if (pfad == "Amt")
         d.Betrag = Betrag(text, true);

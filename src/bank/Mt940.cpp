@@ -388,18 +388,19 @@ void Mt940Leser::UmsatzLesen(const Feld& feld) {
 
 void Mt940Leser::MehrzweckLesen(const Feld& feld, TBankzahlung& z) {
     std::string text;
-    const bool strukturiert = !feld.Zeilen.empty() && feld.Zeilen.front().size() >= 4 &&
-                              IstZiffern(std::string_view(feld.Zeilen.front()).substr(0, 3)) &&
-                              !IstZiffer(feld.Zeilen.front()[3]) &&
-                              !IstBuchstabe(feld.Zeilen.front()[3]) &&
-                              feld.Zeilen.front()[3] != ' ';
+    for (const std::string& zeile : feld.Zeilen) text += zeile;
+    // Structured: the business transaction code, then the bank's separator (mostly "?").
+    const auto trennzeichen = [](char c) {
+        return c > ' ' && c < 0x7F && !IstZiffer(c) && !IstBuchstabe(c) && !(c >= 'a' && c <= 'z');
+    };
+    const bool strukturiert = text.size() >= 4 && IstZiffern(std::string_view(text).substr(0, 3)) &&
+                              trennzeichen(text[3]);
     if (!strukturiert) {
         // Free text: lines of 65 characters, joined as the pieces of a split text.
         z.Zweck = Zusammenfuegen(feld.Zeilen, 65);
         if (z.Rueckgabe) z.Rueckgabegrund = bank::RueckgabegrundImText(z.Zweck);
         return;
     }
-    for (const std::string& zeile : feld.Zeilen) text += zeile;
     const std::string gvc = text.substr(0, 3);
     const char trenner = text[3];
     std::vector<std::string> zweck, name;

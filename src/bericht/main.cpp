@@ -26,7 +26,8 @@ void StilleMeldungen(QtMsgType typ, const QMessageLogContext&, const QString& te
 
 const char* const Aufruf =
     "Aufruf: gemeinhort-bericht [--dir VERZEICHNIS] [--heute TT.MM.JJJJ] ART ZEITRAUM ZIEL\n"
-    "  ART jahresbericht oder pruefliste: ZIEL ist die PDF-Datei;\n"
+    "  ART jahresbericht oder pruefliste: ZIEL ist die PDF-Datei; nach ZIEL der Prüfliste\n"
+    "      Kontoauszüge (camt, MT940), deren nie gebuchte Zahlungen sie nennt;\n"
     "  ART jahreskontoauszuege: ZIEL ist der Ordner für je ein PDF je Teilhaber.\n"
     "  ZEITRAUM: ein Jahr (2007) oder Monate (200607-200706).\n";
 
@@ -63,15 +64,19 @@ int main(int argc, char** argv) {
             rest.push_back(args[i]);
         }
     }
-    if (rest.size() != 3) return Fehler("Es fehlen Angaben.", 2);
+    if (rest.size() < 3) return Fehler("Es fehlen Angaben.", 2);
+    // The audit list compares with bank statements given after its file.
+    if (rest.size() > 3 && rest[0] != "pruefliste") return Fehler("Zu viele Angaben.", 2);
     const std::string art = rest[0];
     const auto zeitraum = gem::ZeitraumLesen(rest[1]);
-    if (!zeitraum) return Fehler("„" + rest[1] + "“ ist kein Jahr und kein Zeitraum von Monaten.", 2);
+    if (!zeitraum)
+        return Fehler("„" + rest[1] + "“ ist kein Jahr und kein Zeitraum von Monaten.", 2);
     if (art != "jahresbericht" && art != "pruefliste" && art != "jahreskontoauszuege")
         return Fehler("Unbekannte Art „" + art + "“.", 2);
 
     // Writing PDFs needs no screen: without one the toolkit draws offscreen.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler(StilleMeldungen);
     QApplication app(argc, argv);
@@ -87,8 +92,11 @@ int main(int argc, char** argv) {
         const QString ziel = QString::fromStdString(rest[2]);
         QString fehler;
         if (art == "pruefliste") {
-            gem::Druckdokument d =
-                gem::PrueflisteDokument(bericht.Liste(zeitraum->first, zeitraum->second), tag);
+            std::vector<gem::TBankauszug> auszuege;
+            for (std::size_t i = 3; i < rest.size(); ++i)
+                auszuege.push_back(gem::KontoauszugDateiLesen(rest[i]));
+            gem::Druckdokument d = gem::PrueflisteDokument(
+                bericht.Liste(zeitraum->first, zeitraum->second, auszuege), tag);
             if (!gem::AlsPdf(d, ziel, fehler)) return Fehler(fehler.toStdString());
         } else if (art == "jahresbericht") {
             gem::Druckdokument d = gem::JahresberichtDokument(

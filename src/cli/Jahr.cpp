@@ -35,7 +35,8 @@ std::string Absolut(const std::string& pfad) {
 // Has gemeinhort-bericht write the PDF(s) and waits; Abgelehnt when it failed (it has said
 // why on standard error).
 void PdfSchreiben(Kontext& k, const std::string& art, const std::string& von,
-                  const std::string& bis, const std::string& ziel) {
+                  const std::string& bis, const std::string& ziel,
+                  const std::vector<std::string>& weitere = {}) {
     const std::string programm = BegleitprogrammSuchen(BerichtProgramm);
     if (programm.empty())
         throw Abgelehnt(std::string("Das Programm „") + BerichtProgramm +
@@ -43,11 +44,12 @@ void PdfSchreiben(Kontext& k, const std::string& art, const std::string& von,
                         "Gemeinhort und liegt neben gemeinhort-cli).");
     k.Aus.flush();
     std::string fehler;
-    const int rc = ProgrammAusfuehren(
-        programm,
-        {"--dir", Absolut(k.Fs.Arbeitsverzeichnis()), "--heute", DatumText(k.Zeit.Heute()), art,
-         von + "-" + bis, Absolut(ziel)},
-        fehler);
+    std::vector<std::string> argumente{"--dir",      Absolut(k.Fs.Arbeitsverzeichnis()),
+                                       "--heute",    DatumText(k.Zeit.Heute()),
+                                       art,          von + "-" + bis,
+                                       Absolut(ziel)};
+    for (const std::string& w : weitere) argumente.push_back(Absolut(w));
+    const int rc = ProgrammAusfuehren(programm, argumente, fehler);
     if (rc != 0)
         throw Abgelehnt(fehler.empty() ? "Die PDF-Datei „" + ziel + "“ wurde nicht geschrieben."
                                        : fehler);
@@ -148,9 +150,13 @@ int JahresberichtAnsicht(Kontext& k) {
 
 int PrueflisteAnsicht(Kontext& k) {
     const auto [von, bis] = Zeitraum(k);
-    const Pruefliste l = TJahresbericht(k.Fs, k.Zeit).Liste(von, bis);
+    // Statements to compare with: read first, so a damaged one is refused before anything.
+    const std::vector<std::string> dateien(k.Argumente.begin() + 1, k.Argumente.end());
+    std::vector<TBankauszug> auszuege;
+    for (const std::string& d : dateien) auszuege.push_back(KontoauszugDateiLesen(d));
+    const Pruefliste l = TJahresbericht(k.Fs, k.Zeit).Liste(von, bis, auszuege);
     if (const std::string* pdf = k.WertVon("--pdf")) {
-        PdfSchreiben(k, "pruefliste", von, bis, *pdf);
+        PdfSchreiben(k, "pruefliste", von, bis, *pdf, dateien);
         k.Aus << "Prüfliste " << ZeitraumText(von, bis) << " geschrieben: " << *pdf << "\n";
         return CliErfolg;
     }
@@ -173,13 +179,30 @@ int PrueflisteAnsicht(Kontext& k) {
                {"Kasse", "kasse"},
                {"Bestand", "bestand"},
                {"Beleg", "beleg"},
+               {"Bank", "bank"},
                {"Hinweis", "hinweis"}},
               {}};
     for (const Pruefposten& p : l.Posten)
         t.Zeilen.push_back({p.Monat, p.Tag, PruefpostenText(p.Typ), p.Teilhaber,
-                            p.Betrag ? B(*p.Betrag) : Wert(), p.Eigenanteil ? B(*p.Eigenanteil) : Wert(),
-                            B(p.Kasse), B(p.Bestand), p.Beleg, p.Hinweis});
+                            p.Betrag ? B(*p.Betrag) : Wert(),
+                            p.Eigenanteil ? B(*p.Eigenanteil) : Wert(), B(p.Kasse), B(p.Bestand),
+                            p.Beleg, p.Bank, p.Hinweis});
     a.Tabellen.push_back(std::move(t));
+    if (l.Auszuege > 0) {
+        Tabelle n{"Bankzahlungen ohne Buchung",
+                  "nicht_gebucht",
+                  {{"Tag", "tag"},
+                   {"Betrag", "betrag"},
+                   {"Name", "name"},
+                   {"Zweck", "zweck"},
+                   {"Referenz", "referenz"},
+                   {"Kontoauszug", "datei"}},
+                  {}};
+        for (const Bankposten& b : l.NichtGebucht)
+            n.Zeilen.push_back({b.Tag, B(b.Gutschrift ? b.Betrag : -b.Betrag), b.Name, b.Zweck,
+                                b.Referenz, b.Datei});
+        a.Tabellen.push_back(std::move(n));
+    }
     AnsichtSchreiben(a, k.Form(), k.Aus);
     for (const std::string& abw : l.Abweichungen) k.Fehler << "Abweichung: " << abw << "\n";
     return CliErfolg;

@@ -542,7 +542,7 @@ const std::vector<Befehl>& Befehle() {
          "  --pdf DATEI  schreibt den Bericht als PDF (mit Kurve des Sozialanteils und\n"
          "               Unterschriftszeilen) mit dem Programm gemeinhort-bericht\n",
          {"--csv", "--json", "--pdf DATEI"}, 1, 1, false, JahresberichtAnsicht},
-        {"pruefliste", "pruefliste JAHR [--csv] [--pdf DATEI]",
+        {"pruefliste", "pruefliste JAHR [KONTOAUSZUG...] [--csv] [--pdf DATEI]",
          "jede Buchung eines Jahres mit laufendem Kassenbestand, für die Kassenprüfung",
          "Zeigt die Prüfliste des Jahres JAHR (oder eines Zeitraums 200607-200706): jede\n"
          "Buchung der abgeschlossenen Monate in zeitlicher Folge mit Tag, Art, Teilhaber,\n"
@@ -550,9 +550,13 @@ const std::vector<Befehl>& Befehle() {
          "des Journals, in der sie steht; je Monat eine Summenzeile. Korrekturen stehen mit\n"
          "ihrem ursprünglichen Betrag, Stornos mit der stornierten Buchung. Erreichen die\n"
          "Buchungen eines Monats nicht den Bestand seiner Kassendatei, sagt die Liste es.\n"
+         "Wurden Kontoauszüge eingelesen, nennt jede Buchung die Bankzahlung, aus der sie\n"
+         "kam (Tag, Betrag, Schlüssel in A_Bankimport.gem). Mit KONTOAUSZUG-Dateien (camt\n"
+         "oder MT940) nennt die Liste zudem jede Zahlung dieser Auszüge im Zeitraum, die nie\n"
+         "gebucht wurde.\n"
          "  --csv        als CSV für eine Tabellenkalkulation (Semikolon, Dezimalkomma, UTF-8)\n"
          "  --pdf DATEI  schreibt die Liste als PDF mit dem Programm gemeinhort-bericht\n",
-         {"--csv", "--pdf DATEI"}, 1, 1, false, PrueflisteAnsicht},
+         {"--csv", "--pdf DATEI"}, 1, SIZE_MAX, false, PrueflisteAnsicht},
         {"jahreskontoauszuege", "jahreskontoauszuege JAHR [ORDNER] [--csv|--json]",
          "das Jahr jedes Teilhabers; mit ORDNER je Teilhaber ein PDF",
          "Zeigt für jeden, der im Jahr JAHR (oder im Zeitraum 200607-200706) Teilhaber war,\n"

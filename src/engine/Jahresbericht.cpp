@@ -8,8 +8,10 @@
 #include <sstream>
 #include <tuple>
 
+#include "bank/Abgleich.h"
 #include "engine/Gemeinhort_internal.h"
 #include "engine/Lesezugriff_internal.h"
+#include "files/Bankimport.h"
 #include "files/GemeinhortDaten.h"
 #include "files/Kasse.h"
 #include "files/Teilhaber.h"
@@ -25,7 +27,8 @@ namespace {
 const char* const PaktDatei = "A_Gemeinhort.gem";
 
 bool IstMonat(const std::string& m) {
-    if (m.size() != 6 || !std::all_of(m.begin(), m.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (m.size() != 6 ||
+        !std::all_of(m.begin(), m.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     const int monat = std::stoi(m.substr(4, 2));
     return monat >= 1 && monat <= 12 && m.substr(0, 4) != "0000";
@@ -85,7 +88,7 @@ std::set<std::string> AbgeschlosseneMonate(Dateisystem& fs, const std::string& b
 struct Journalbuchung {
     std::string Satz;  // "Einzahlg" / "Rechnung"
     std::string Name;
-    Geld Betrag = 0;   // as it stands after the corrections
+    Geld Betrag = 0;  // as it stands after the corrections
     Geld Original = 0;
     std::size_t Zeile = 0;
     bool Storniert = false;
@@ -120,14 +123,24 @@ struct Journal {
     // The recorded booking an entry of the cash file came from: the first one not yet
     // given away with the same record, name and (corrected) amount.
     Journalbuchung* Finden(const std::string& satz, const std::string& name, Geld betrag) {
-        for (Journalbuchung& b : Buchungen)
-            if (!b.Vergeben && !b.Storniert && b.Satz == satz && GleichOhneFall(b.Name, name) &&
-                b.Betrag == betrag) {
+        // By name first: a month of a large pact has thousands of lines.
+        if (FNachName.empty())
+            for (std::size_t i = 0; i < Buchungen.size(); ++i)
+                FNachName[{Buchungen[i].Satz, AnsiGross(Buchungen[i].Name)}].push_back(i);
+        const auto it = FNachName.find({satz, AnsiGross(name)});
+        if (it == FNachName.end()) return nullptr;
+        for (const std::size_t i : it->second) {
+            Journalbuchung& b = Buchungen[i];
+            if (!b.Vergeben && !b.Storniert && b.Betrag == betrag) {
                 b.Vergeben = true;
                 return &b;
             }
+        }
         return nullptr;
     }
+
+  private:
+    std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> FNachName;
 };
 
 // A journal line splits at every comma, decimal commas included ("Einzahlg,Hans,12,5"); the
@@ -155,7 +168,8 @@ Journal JournalLesen(const Dateisystem& fs, const std::string& monat) {
         } else if (f[0] == "Storno" && f.size() >= 4) {
             std::string rest = f[3];
             for (std::size_t k = 4; k < f.size(); ++k) rest += "," + f[k];
-            if (const auto b = BetragLesen(rest)) j.Korrekturen.push_back({f[1], f[2], *b, {}, nr, {}});
+            if (const auto b = BetragLesen(rest))
+                j.Korrekturen.push_back({f[1], f[2], *b, {}, nr, {}});
         } else if (f[0] == "Korrektur" && f.size() >= 5) {
             const std::vector<std::string> zahlen(f.begin() + 3, f.end());
             std::vector<std::pair<Geld, Geld>> lesarten;
@@ -200,6 +214,95 @@ Journal JournalLesen(const Dateisystem& fs, const std::string& monat) {
     return j;
 }
 
+// --- what the bank statement import remembered -------------------------------------------
+
+// One payment booked from a statement, as "A_Bankimport.gem" remembers it: its key and
+// "JJJJ-MM-TT,amount,kind,name" (the amount may hold a decimal comma).
+struct Bankeintrag {
+    std::string Schluessel;
+    std::string Tag;  // "JJJJ-MM-TT"
+    Geld Betrag = 0;
+    std::string Art, Name;
+    bool Vergeben = false;
+
+    std::string Monat() const {
+        return Tag.size() == 10 ? Tag.substr(0, 4) + Tag.substr(5, 2) : "";
+    }
+    std::string Text() const {
+        const std::string tag =
+            Tag.size() == 10 ? Tag.substr(8, 2) + "." + Tag.substr(5, 2) + "." + Tag.substr(0, 4)
+                             : Tag;
+        return "Kontoauszug " + tag + ", " +
+               WaehrungText(static_cast<long double>(Betrag) / GeldProEuro) + " (" +
+               Schluessel.substr(0, 8) + ")";
+    }
+};
+
+struct Bankimport {
+    bool Vorhanden = false;
+    std::vector<Bankeintrag> Eintraege;  // by the bank's day
+    std::set<std::string> Schluessel;    // lower case
+
+    // The payment a booking of `name` over `betrag` in `monat` came from: the earliest one
+    // not yet given of the kinds `arten`, booked in that month or before it, of the same
+    // amount (`genau`), else (a payment partly kept as credit) of a larger one.
+    const Bankeintrag* Finden(const std::vector<std::string>& arten, const std::string& name,
+                              Geld betrag, const std::string& monat, bool genau = true) {
+        if (betrag <= 0) return nullptr;
+        for (Bankeintrag& e : Eintraege) {
+            if (e.Vergeben || e.Monat() > monat || !GleichOhneFall(e.Name, name)) continue;
+            if (std::find(arten.begin(), arten.end(), e.Art) == arten.end()) continue;
+            if (genau ? e.Betrag != betrag : e.Betrag < betrag) continue;
+            e.Vergeben = true;
+            return &e;
+        }
+        return nullptr;
+    }
+};
+
+Bankimport BankimportLesen(Dateisystem& fs) {
+    Bankimport b;
+    if (!fs.Existiert(TBankimport::Dateiname)) return b;
+    b.Vorhanden = true;
+    Lesedokument<TBankimport> d(fs);
+    std::vector<std::string> keys;
+    d->ReadSection("Eingelesen", keys);
+    for (const std::string& k : keys) {
+        std::string klein = k;
+        for (char& c : klein)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        b.Schluessel.insert(klein);
+        std::vector<std::string> f;
+        std::stringstream s(d->ReadString("Eingelesen", k, ""));
+        for (std::string teil; std::getline(s, teil, ',');) f.push_back(teil);
+        if (f.size() < 3) continue;
+        Bankeintrag e;
+        e.Schluessel = k;
+        e.Tag = f[0];
+        // A transfer the bank executed names no partner: "..., Auszahlung <id>".
+        std::size_t ende = f.size();
+        if (f.back().rfind("Auszahlung", 0) == 0) {
+            e.Art = "Auszahlung";
+            ende -= 1;
+        } else if (f.size() >= 4) {
+            e.Name = f.back();
+            e.Art = f[f.size() - 2];
+            ende -= 2;
+        } else {
+            continue;
+        }
+        std::string betrag = f[1];
+        for (std::size_t i = 2; i < ende; ++i) betrag += "," + f[i];
+        const auto g = BetragLesen(betrag);
+        if (!g) continue;
+        e.Betrag = *g;
+        b.Eintraege.push_back(std::move(e));
+    }
+    std::stable_sort(b.Eintraege.begin(), b.Eintraege.end(),
+                     [](const Bankeintrag& a, const Bankeintrag& c) { return a.Tag < c.Tag; });
+    return b;
+}
+
 // --- a closed month from its cash file ---------------------------------------------------
 
 struct Kassenposten {
@@ -214,8 +317,8 @@ std::vector<Kassenposten> Posten(const std::vector<Geldeintrag>& eintraege) {
     std::vector<Kassenposten> aus;
     for (const Geldeintrag& e : eintraege) {
         if (!e.Betrag) continue;
-        aus.push_back({TagAus(e.Abschnitt), VorNummer(e.Schluessel), Nummer(e.Schluessel),
-                       *e.Betrag, 0});
+        aus.push_back(
+            {TagAus(e.Abschnitt), VorNummer(e.Schluessel), Nummer(e.Schluessel), *e.Betrag, 0});
     }
     return aus;
 }
@@ -467,7 +570,8 @@ Jahreszahlen MonatsZahlen(const Kassenmonat& k, const std::set<std::size_t>& aus
             z.Eigenanteile += p.Eigenanteil;
         }
     }
-    for (const auto& p : k.Guthaben) (p.Betrag > 0 ? z.GuthabenZugang : z.GuthabenAbgang) += p.Betrag;
+    for (const auto& p : k.Guthaben)
+        (p.Betrag > 0 ? z.GuthabenZugang : z.GuthabenAbgang) += p.Betrag;
     z.GuthabenAbgang = -z.GuthabenAbgang;
     const Geld ohneHonorare =
         z.Anfangsbestand + z.Einzahlungen - z.Sozialanteile() - z.Austritte - z.Endbestand;
@@ -531,7 +635,8 @@ const char* PruefpostenText(Pruefposten::Art art) {
 
 std::optional<std::pair<std::string, std::string>> ZeitraumLesen(const std::string& text) {
     const auto jahr = [](const std::string& t) {
-        return t.size() == 4 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        return t.size() == 4 &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                t != "0000";
     };
     if (jahr(text)) return std::make_pair(text + "01", text + "12");
@@ -540,6 +645,17 @@ std::optional<std::pair<std::string, std::string>> ZeitraumLesen(const std::stri
     const std::string von = text.substr(0, p), bis = text.substr(p + 1);
     if (!IstMonat(von) || !IstMonat(bis) || von > bis) return std::nullopt;
     return std::make_pair(von, bis);
+}
+
+std::vector<int> TJahresbericht::Jahre() const {
+    std::set<int> jahre;
+    TUebersicht u(FFs, FUhr);
+    if (!u.PaktExistiert()) return {};
+    Sicht sicht(FFs);
+    Dateisystem& fs = sicht.Fs();
+    for (const std::string& m : AbgeschlosseneMonate(fs, u.Buchungsmonat()))
+        jahre.insert(std::stoi(m.substr(0, 4)));
+    return {jahre.begin(), jahre.end()};
 }
 
 std::string ZeitraumText(const std::string& von, const std::string& bis) {
@@ -570,9 +686,9 @@ Jahresbericht TJahresbericht::Bericht(const std::string& von, const std::string&
         const Kassenmonat k = KasseLesen(fs, m);
         const auto it = gegangen.find(m);
         std::string hinweis;
-        Jahreszahlen z = MonatsZahlen(k, it == gegangen.end() ? std::set<std::size_t>{}
-                                                              : Austrittsposten(k, it->second),
-                                      vorher, hinweis);
+        Jahreszahlen z = MonatsZahlen(
+            k, it == gegangen.end() ? std::set<std::size_t>{} : Austrittsposten(k, it->second),
+            vorher, hinweis);
         const std::string sektion = "Monat" + m;
         const double intern = daten->ReadFloat(sektion, "IntSozialanteil", -2147483648.0);
         const double extern_ = daten->ReadFloat(sektion, "ExtSozialanteil", -2147483648.0);
@@ -617,7 +733,8 @@ Jahresbericht TJahresbericht::Bericht(const std::string& von, const std::string&
     return b;
 }
 
-Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis) const {
+Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
+                                 const std::vector<TBankauszug>& auszuege) const {
     TUebersicht u(FFs, FUhr);
     Sicht sicht(FFs);
     Dateisystem& fs = sicht.Fs();
@@ -628,6 +745,11 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
     l.Bis = bis;
     l.OffeneMonate = g.Offene;
     const auto gegangen = AustritteNachMonat(fs);
+    Bankimport bank = BankimportLesen(fs);
+    const std::vector<std::string> einzahlungsarten{
+        ZahlungsartText(Zahlungsart::Beitrag), ZahlungsartText(Zahlungsart::Nachzahlung),
+        ZahlungsartText(Zahlungsart::Vorauszahlung), ZahlungsartText(Zahlungsart::Unklar)};
+    const std::vector<std::string> stornoart{ZahlungsartText(Zahlungsart::Storno)};
 
     std::optional<Geld> vorher;
     if (g.Abgeschlossen.count(Vormonat(g.Erster)))
@@ -668,7 +790,8 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
             return z;
         };
         auto korrekturenAnhaengen = [&](const Journalbuchung* jb, const std::string& tag,
-                                        const std::string& name, const char* art, std::size_t reihe) {
+                                        const std::string& name, const char* art,
+                                        std::size_t reihe) {
             if (!jb || jb->Korrekturen.empty()) return;
             for (const Journalkorrektur& kor : j.Korrekturen) {
                 if (std::find(jb->Korrekturen.begin(), jb->Korrekturen.end(), kor.Zeile) ==
@@ -679,23 +802,35 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
                 z.P.Betrag = *kor.Neu;
                 z.P.Beleg = j.Beleg(kor.Zeile);
                 z.P.Hinweis = std::string(art) + " korrigiert; ursprünglich " +
-                              WaehrungText(static_cast<long double>(kor.Alt) / GeldProEuro) +
-                              " (" + j.Beleg(jb->Zeile) + ")";
+                              WaehrungText(static_cast<long double>(kor.Alt) / GeldProEuro) + " (" +
+                              j.Beleg(jb->Zeile) + ")";
                 zeilen.push_back(std::move(z));
             }
         };
+        // Exact amounts first, so a payment kept partly as credit does not take the place of
+        // one booked whole.
+        std::vector<std::string> bankTexte(k.Einzahlungen.size());
+        for (const bool genau : {true, false})
+            for (std::size_t i = 0; i < k.Einzahlungen.size(); ++i)
+                if (bankTexte[i].empty())
+                    if (const Bankeintrag* e = bank.Finden(einzahlungsarten, k.Einzahlungen[i].Name,
+                                                           k.Einzahlungen[i].Betrag, m, genau))
+                        bankTexte[i] = e->Text();
         std::size_t reihe = 0;
-        for (const auto& p : k.Einzahlungen) {
+        for (std::size_t i = 0; i < k.Einzahlungen.size(); ++i) {
+            const Kassenposten& p = k.Einzahlungen[i];
             Zeile z = neu(p.Tag, Pruefposten::Art::Einzahlung, 0, reihe++);
             z.P.Teilhaber = p.Name;
             z.P.Betrag = p.Betrag;
             z.P.Kasse = p.Betrag;
+            z.P.Bank = bankTexte[i];
             const Journalbuchung* jb = j.Finden("Einzahlg", p.Name, p.Betrag);
             if (jb) {
                 z.P.Beleg = j.Beleg(jb->Zeile);
                 if (jb->Original != p.Betrag)
-                    z.P.Hinweis = "korrigiert; ursprünglich " +
-                                  WaehrungText(static_cast<long double>(jb->Original) / GeldProEuro);
+                    z.P.Hinweis =
+                        "korrigiert; ursprünglich " +
+                        WaehrungText(static_cast<long double>(jb->Original) / GeldProEuro);
             }
             zeilen.push_back(z);
             korrekturenAnhaengen(jb, p.Tag, p.Name, "Einzahlung", reihe++);
@@ -716,8 +851,9 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
             if (jb) {
                 z.P.Beleg = j.Beleg(jb->Zeile);
                 if (jb->Original != p.Betrag)
-                    z.P.Hinweis = "korrigiert; ursprünglich " +
-                                  WaehrungText(static_cast<long double>(jb->Original) / GeldProEuro);
+                    z.P.Hinweis =
+                        "korrigiert; ursprünglich " +
+                        WaehrungText(static_cast<long double>(jb->Original) / GeldProEuro);
             }
             zeilen.push_back(z);
             korrekturenAnhaengen(jb, p.Tag, p.Name, "Rechnung", reihe++);
@@ -734,6 +870,9 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
                 z.P.Teilhaber = jb.Name;
                 z.P.Betrag = kor.Alt;
                 z.P.Beleg = j.Beleg(kor.Zeile);
+                // A returned direct debit cancels the deposit it paid.
+                if (const Bankeintrag* e = bank.Finden(stornoart, jb.Name, kor.Alt, m))
+                    z.P.Bank = e->Text();
                 z.P.Hinweis = std::string(jb.Satz == "Einzahlg" ? "Einzahlung" : "Rechnung") +
                               " storniert; ursprünglich " +
                               WaehrungText(static_cast<long double>(jb.Original) / GeldProEuro) +
@@ -744,8 +883,9 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
         for (std::size_t i = 0; i < k.Auszahlungen.size(); ++i) {
             const auto& p = k.Auszahlungen[i];
             const bool austritt = austritte.count(i) > 0;
-            Zeile z = neu(p.Tag, austritt ? Pruefposten::Art::Austritt : Pruefposten::Art::Auszahlung,
-                          austritt ? 4 : 5, reihe++);
+            Zeile z =
+                neu(p.Tag, austritt ? Pruefposten::Art::Austritt : Pruefposten::Art::Auszahlung,
+                    austritt ? 4 : 5, reihe++);
             z.P.Teilhaber = p.Name;
             z.P.Betrag = p.Betrag;
             if (!austritt) z.P.Eigenanteil = p.Eigenanteil;
@@ -775,10 +915,13 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
         summe.Typ = Pruefposten::Art::Monatssumme;
         summe.Kasse = bestand - z.Anfangsbestand;
         summe.Bestand = bestand;
-        const auto euro = [](Geld g) { return WaehrungText(static_cast<long double>(g) / GeldProEuro); };
-        summe.Hinweis = "Einzahlungen " + euro(z.Einzahlungen) + ", Rechnungen " + euro(z.Rechnungen) +
-                        ", Auszahlungen " + euro(z.Auszahlungen) + ", Eigenanteile " +
-                        euro(z.Eigenanteile) + ", Honorare " + euro(z.Honorare) +
+        const auto euro = [](Geld g) {
+            return WaehrungText(static_cast<long double>(g) / GeldProEuro);
+        };
+        summe.Hinweis = "Einzahlungen " + euro(z.Einzahlungen) + ", Rechnungen " +
+                        euro(z.Rechnungen) + ", Auszahlungen " + euro(z.Auszahlungen) +
+                        ", Eigenanteile " + euro(z.Eigenanteile) + ", Honorare " +
+                        euro(z.Honorare) +
                         (z.Austritte ? ", Austritte " + euro(z.Austritte) : std::string());
         if (bestand != k.Summe) {
             const std::string a = "Im Monat " + MonatsText(m) + " enden die Buchungen bei " +
@@ -789,6 +932,29 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis)
             summe.Hinweis += "; " + hinweis;
         }
         l.Posten.push_back(std::move(summe));
+    }
+
+    l.Auszuege = auszuege.size();
+    for (const TBankauszug& a : auszuege) {
+        const std::vector<std::string> schluessel = Zahlungsschluessel(a);
+        for (std::size_t i = 0; i < a.Zahlungen.size(); ++i) {
+            const TBankzahlung& z = a.Zahlungen[i];
+            const std::string monat = z.Buchungstag.size() == 10
+                                          ? z.Buchungstag.substr(0, 4) + z.Buchungstag.substr(5, 2)
+                                          : "";
+            if (monat < von || monat > bis || bank.Schluessel.count(schluessel[i])) continue;
+            Bankposten p;
+            p.Datei = a.Datei;
+            p.Tag = monat.empty() ? z.Buchungstag
+                                  : z.Buchungstag.substr(8, 2) + "." + z.Buchungstag.substr(5, 2) +
+                                        "." + z.Buchungstag.substr(0, 4);
+            p.Gutschrift = z.Gutschrift;
+            p.Betrag = z.Betrag;
+            p.Name = z.Name;
+            p.Zweck = z.Zweck;
+            p.Referenz = z.Bankreferenz;
+            l.NichtGebucht.push_back(std::move(p));
+        }
     }
     return l;
 }
@@ -806,19 +972,30 @@ std::string PrueflisteAlsCsv(const Pruefliste& liste) {
         // holds more.
         const Geld v = *g;
         const bool negativ = v < 0;
-        const std::uint64_t b = negativ ? static_cast<std::uint64_t>(-(v + 1)) + 1 : static_cast<std::uint64_t>(v);
+        const std::uint64_t b =
+            negativ ? static_cast<std::uint64_t>(-(v + 1)) + 1 : static_cast<std::uint64_t>(v);
         const std::uint64_t euro = b / GeldProEuro, rest = b % GeldProEuro;
         std::string t = (negativ ? "-" : "") + std::to_string(euro) + ",";
         std::string bruch = std::to_string(rest + GeldProEuro).substr(1);
         while (bruch.size() > 2 && bruch.back() == '0') bruch.pop_back();
         return t + bruch;
     };
-    std::string csv = "Monat;Tag;Art;Teilhaber;Betrag;Eigenanteil;Kasse;Bestand;Beleg;Hinweis\n";
+    std::string csv =
+        "Monat;Tag;Art;Teilhaber;Betrag;Eigenanteil;Kasse;Bestand;Beleg;Bank;Hinweis\n";
     for (const Pruefposten& p : liste.Posten) {
         csv += feld(p.Monat) + ";" + feld(p.Tag) + ";" + PruefpostenText(p.Typ) + ";" +
                feld(p.Teilhaber) + ";" + betrag(p.Betrag) + ";" + betrag(p.Eigenanteil) + ";" +
                betrag(p.Kasse) + ";" + betrag(p.Bestand) + ";" + feld(p.Beleg) + ";" +
-               feld(p.Hinweis) + "\n";
+               feld(p.Bank) + ";" + feld(p.Hinweis) + "\n";
+    }
+    // The statements' payments that no booking came from, after the bookings: money in
+    // positive, out negative; they moved no cash box figure.
+    for (const Bankposten& b : liste.NichtGebucht) {
+        const std::string monat = b.Tag.size() == 10 ? b.Tag.substr(6, 4) + b.Tag.substr(3, 2) : "";
+        csv += feld(monat) + ";" + feld(b.Tag) + ";nicht gebucht;" + feld(b.Name) + ";" +
+               betrag(b.Gutschrift ? b.Betrag : -b.Betrag) + ";;;;;" +
+               feld(b.Datei + (b.Referenz.empty() ? "" : ", Referenz " + b.Referenz)) + ";" +
+               feld("Bankzahlung ohne Buchung: " + b.Zweck) + "\n";
     }
     return csv;
 }

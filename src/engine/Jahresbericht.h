@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bank/Bankauszug.h"
 #include "engine/Uebersicht.h"
 #include "foundations/Geld.h"
 #include "platform/Dateisystem.h"
@@ -62,16 +63,16 @@ struct TeilhaberJahr {
     std::string Eintritt;  // month of the first entry; empty when there is none
     std::string Austritt;  // month of the exit; empty while active
     Geld Einzahlungen = 0, Nachzahlungen = 0, Rechnungen = 0, Auszahlungen = 0, Eigenanteile = 0;
-    Geld Austrittszahlung = 0;  // paid out on an exit within the span
-    Geld Offen = 0;             // contributions owed at the span's end
-    Geld Guthaben = 0;          // credit at the span's end
+    Geld Austrittszahlung = 0;          // paid out on an exit within the span
+    Geld Offen = 0;                     // contributions owed at the span's end
+    Geld Guthaben = 0;                  // credit at the span's end
     std::optional<Geld> Kapitalanteil;  // latest stored share up to the span's last month
     std::vector<KontoMonat> Monate;     // the span's months with entries
 };
 
 struct Jahresbericht {
     std::string Pakt;
-    std::string Von, Bis;  // the span asked for, month keys
+    std::string Von, Bis;                   // the span asked for, month keys
     std::vector<std::string> OffeneMonate;  // months of the span that are not closed
     Jahreszahlen Summe;                     // Monat empty; Von/Bis of the closed months
     std::vector<Jahreszahlen> Monate;       // the closed months in order
@@ -101,12 +102,24 @@ struct Pruefposten {
     std::string Teilhaber;
     std::optional<Geld> Betrag;
     std::optional<Geld> Eigenanteil;
-    Geld Kasse = 0;    // what the line did to the cash box
-    Geld Bestand = 0;  // running balance after the line
+    Geld Kasse = 0;     // what the line did to the cash box
+    Geld Bestand = 0;   // running balance after the line
     std::string Beleg;  // the journal line it was recorded in
+    // The bank payment it was booked from, where a statement was imported: the bank's day,
+    // the amount and the start of the payment's key in "A_Bankimport.gem".
+    std::string Bank;
     std::string Hinweis;
 };
 const char* PruefpostenText(Pruefposten::Art art);
+
+// A payment of a bank statement that no booking came from.
+struct Bankposten {
+    std::string Datei;  // the statement
+    std::string Tag;    // the bank's day in the date form
+    bool Gutschrift = true;
+    Geld Betrag = 0;
+    std::string Name, Zweck, Referenz;
+};
 
 struct Pruefliste {
     std::string Pakt;
@@ -114,6 +127,9 @@ struct Pruefliste {
     std::vector<std::string> OffeneMonate;
     std::vector<Pruefposten> Posten;
     std::vector<std::string> Abweichungen;  // months whose lines do not reach their balance
+    // With statements given: their payments of the span that were never booked.
+    std::size_t Auszuege = 0;
+    std::vector<Bankposten> NichtGebucht;
 };
 
 class TJahresbericht {
@@ -123,7 +139,12 @@ class TJahresbericht {
     // The report of the months `von` to `bis` (month keys, both included). Throws
     // DateiFehler with a German message when there is no pact or no closed month in it.
     Jahresbericht Bericht(const std::string& von, const std::string& bis) const;
-    Pruefliste Liste(const std::string& von, const std::string& bis) const;
+    // With `auszuege`, the statements' payments of the span whose keys "A_Bankimport.gem"
+    // does not hold are listed as never booked.
+    Pruefliste Liste(const std::string& von, const std::string& bis,
+                     const std::vector<TBankauszug>& auszuege = {}) const;
+    // The years with at least one closed month, in order.
+    std::vector<int> Jahre() const;
 
   private:
     const Dateisystem& FFs;

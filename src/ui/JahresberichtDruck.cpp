@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,11 +14,19 @@
 #include "chart/KurvenFenster.h"
 #include "chart/Verlauf.h"
 #include "platform/Dateisystem.h"
+#include "platform/TextFormen.h"
 #include "ui/KontoauszugDruck.h"
 
 namespace gem {
 
-Druckdokument::Druckdokument() : Dokument(std::make_unique<QTextDocument>()) {}
+Druckdokument::Druckdokument() : Dokument(std::make_unique<QTextDocument>()) {
+    // Paper needs no hinting for screen pixels; without it the glyphs are not run through
+    // the font's hinting program for every document, which made thousands of statements
+    // slow.
+    QFont schrift = Dokument->defaultFont();
+    schrift.setHintingPreference(QFont::PreferNoHinting);
+    Dokument->setDefaultFont(schrift);
+}
 Druckdokument::~Druckdokument() = default;
 Druckdokument::Druckdokument(Druckdokument&&) noexcept = default;
 Druckdokument& Druckdokument::operator=(Druckdokument&&) noexcept = default;
@@ -69,7 +78,8 @@ QString Zelle(const QString& text) {
 
 QString Namensliste(const std::vector<std::pair<std::string, std::string>>& liste) {
     QString t;
-    for (const auto& [m, name] : liste) t += (t.isEmpty() ? "" : ", ") + H(name) + " (" + Monat(m) + ")";
+    for (const auto& [m, name] : liste)
+        t += (t.isEmpty() ? "" : ", ") + H(name) + " (" + Monat(m) + ")";
     return t;
 }
 
@@ -78,8 +88,7 @@ Verlauf VerlaufDesBerichts(const Jahresbericht& b, const Dateisystem& fs) {
     Verlauf v = VerlaufLesen(fs);
     const std::string von = b.Monate.front().Monat, bis = b.Monate.back().Monat;
     std::erase_if(v.Monate, [&](const MonatsWerte& m) { return m.Monat < von || m.Monat > bis; });
-    std::erase_if(v.Aenderungsmonate,
-                  [&](const std::string& m) { return m < von || m > bis; });
+    std::erase_if(v.Aenderungsmonate, [&](const std::string& m) { return m < von || m > bis; });
     return v;
 }
 
@@ -98,8 +107,10 @@ Druckdokument JahresberichtDokument(const Jahresbericht& b, const Dateisystem& f
          " bis " + Monat(b.Monate.back().Monat) + " &middot; Stand " + H(heute) + "</p>";
     if (!b.OffeneMonate.empty()) {
         QString offen;
-        for (const std::string& m : b.OffeneMonate) offen += (offen.isEmpty() ? "" : ", ") + Monat(m);
-        h += "<p class=\"klein\">Noch nicht abgeschlossen und daher nicht enthalten: " + offen + "</p>";
+        for (const std::string& m : b.OffeneMonate)
+            offen += (offen.isEmpty() ? "" : ", ") + Monat(m);
+        h += "<p class=\"klein\">Noch nicht abgeschlossen und daher nicht enthalten: " + offen +
+             "</p>";
     }
 
     h += "<h2>Kasse</h2><table class=\"k\">";
@@ -132,20 +143,22 @@ Druckdokument JahresberichtDokument(const Jahresbericht& b, const Dateisystem& f
     h += Zeile("eingetreten", QString::number(b.Eintritte.size()));
     h += Zeile("ausgetreten", QString::number(b.Austritte.size()));
     h += "</table>";
-    if (!b.Eintritte.empty()) h += "<p class=\"klein\">Eingetreten: " + Namensliste(b.Eintritte) + "</p>";
-    if (!b.Austritte.empty()) h += "<p class=\"klein\">Ausgetreten: " + Namensliste(b.Austritte) + "</p>";
+    if (!b.Eintritte.empty())
+        h += "<p class=\"klein\">Eingetreten: " + Namensliste(b.Eintritte) + "</p>";
+    if (!b.Austritte.empty())
+        h += "<p class=\"klein\">Ausgetreten: " + Namensliste(b.Austritte) + "</p>";
 
-    h += "<h2>Monate (Euro)</h2><table class=\"t m\" width=\"100%\" cellspacing=\"0\" cellpadding=\"1\" style=\"font-size: 6.5pt\"><thead><tr><th>Monat</th>"
+    h += "<h2>Monate (Euro)</h2><table class=\"t m\" width=\"100%\" cellspacing=\"0\" "
+         "cellpadding=\"1\" style=\"font-size: 6.5pt\"><thead><tr><th>Monat</th>"
          "<th>Beiträge</th><th>Nachz.</th><th>Rechnungen</th><th>Sozialant.</th>"
          "<th>Eigenant.</th><th>Honorare</th><th>Austritte</th><th>Ende</th><th>Offen</th>"
          "<th>Sozialanteil</th></tr></thead>";
     const auto zeile = [](const Jahreszahlen& z, const QString& name, bool summe) {
         return QString(summe ? "<tr class=\"s\">" : "<tr>") + "<td>" + name + "</td>" +
-               Zelle(Zahl(z.Beitraege())) +
-               Zelle(Zahl(z.Nachzahlungen)) + Zelle(Zahl(z.Rechnungen)) +
-               Zelle(Zahl(z.Sozialanteile())) + Zelle(Zahl(z.Eigenanteile)) +
-               Zelle(Zahl(z.Honorare)) + Zelle(Zahl(z.Austritte)) + Zelle(Zahl(z.Endbestand)) +
-               Zelle(Zahl(z.Offen)) +
+               Zelle(Zahl(z.Beitraege())) + Zelle(Zahl(z.Nachzahlungen)) +
+               Zelle(Zahl(z.Rechnungen)) + Zelle(Zahl(z.Sozialanteile())) +
+               Zelle(Zahl(z.Eigenanteile)) + Zelle(Zahl(z.Honorare)) + Zelle(Zahl(z.Austritte)) +
+               Zelle(Zahl(z.Endbestand)) + Zelle(Zahl(z.Offen)) +
                Zelle(z.ExtSozialanteil ? HtmlProzent(*z.ExtSozialanteil) : QString()) + "</tr>";
     };
     for (const Jahreszahlen& m : b.Monate) h += zeile(m, Monat(m.Monat), false);
@@ -166,13 +179,16 @@ Druckdokument JahresberichtDokument(const Jahresbericht& b, const Dateisystem& f
     if (!kurve.isNull()) {
         d.Dokument->addResource(QTextDocument::ImageResource, QUrl("gemeinhort:sozialanteil"),
                                 kurve.toImage());
-        h += "<h2 style=\"page-break-before: always\">Sozialanteil im Verlauf</h2><p><img src=\"gemeinhort:sozialanteil\" width=\"620\"></p>";
+        h += "<h2 style=\"page-break-before: always\">Sozialanteil im Verlauf</h2><p><img "
+             "src=\"gemeinhort:sozialanteil\" width=\"620\"></p>";
     }
 
-    h += QString(kurve.isNull() ? "<h2 style=\"page-break-before: always\">" : "<h2>") + "Bestätigung</h2><p>Der Bericht ist aus den Büchern des Pakts erstellt. Die "
+    h += QString(kurve.isNull() ? "<h2 style=\"page-break-before: always\">" : "<h2>") +
+         "Bestätigung</h2><p>Der Bericht ist aus den Büchern des Pakts erstellt. Die "
          "Kassenprüfer haben die Buchungen anhand der Prüfliste mit den Kontoauszügen der Bank "
          "verglichen.</p><p>&nbsp;</p><p>&nbsp;</p>"
-         "<table width=\"100%\" cellspacing=\"12\"><tr><td class=\"u\">Ort, Datum, Kassenwart/in</td>"
+         "<table width=\"100%\" cellspacing=\"12\"><tr><td class=\"u\">Ort, Datum, "
+         "Kassenwart/in</td>"
          "<td class=\"u\">Kassenprüfer/in</td><td class=\"u\">Kassenprüfer/in</td></tr></table>";
     h += "</body></html>";
     d.Dokument->setHtml(h);
@@ -202,65 +218,214 @@ Druckdokument PrueflisteDokument(const Pruefliste& l, const std::string& heute) 
              H(PruefpostenText(p.Typ)) + "</td><td>" + H(p.Teilhaber) + "</td>" +
              Zelle(betrag(p.Betrag)) + Zelle(betrag(p.Eigenanteil)) +
              Zelle(uebertrag ? QString() : Euro(p.Kasse)) + Zelle(Euro(p.Bestand)) + "<td>" +
-             H(p.Beleg) + "</td><td style=\"white-space: normal\">" + H(p.Hinweis) + "</td></tr>";
+             H(p.Beleg) + "</td><td style=\"white-space: normal\">" + H(p.Hinweis) +
+             (p.Bank.empty() ? QString() : (p.Hinweis.empty() ? "" : "<br>") + H(p.Bank)) +
+             "</td></tr>";
     }
-    h += "</table></body></html>";
+    h += "</table>";
+    if (l.Auszuege > 0) {
+        h += "<h2>Bankzahlungen ohne Buchung</h2>";
+        if (l.NichtGebucht.empty()) {
+            h += "<p>Jede Zahlung der Kontoauszüge im Zeitraum ist gebucht.</p>";
+        } else {
+            h += "<table class=\"t m\" width=\"100%\"><thead><tr><th>Tag</th><th>Betrag</th>"
+                 "<th>Name</th><th>Zweck</th><th>Referenz</th><th>Kontoauszug</th></tr></thead>";
+            for (const Bankposten& b : l.NichtGebucht)
+                h += "<tr><td>" + H(b.Tag) + "</td>" +
+                     Zelle(Euro(b.Gutschrift ? b.Betrag : -b.Betrag)) + "<td>" + H(b.Name) +
+                     "</td><td style=\"white-space: normal\">" + H(b.Zweck) + "</td><td>" +
+                     H(b.Referenz) + "</td><td>" + H(b.Datei) + "</td></tr>";
+            h += "</table>";
+        }
+    }
+    h += "</body></html>";
     d.Dokument->setHtml(h);
     return d;
 }
 
-Druckdokument JahreskontoauszugDokument(const Jahresbericht& b, const TeilhaberJahr& t,
-                                        const std::string& heute) {
-    Druckdokument d;
-    const QString zeitraum = Zeitraum(b.Von, b.Bis);
-    d.Kopf = QString::fromStdString(b.Pakt) + " – Jahreskontoauszug " +
-             QString::fromStdString(ZeitraumText(b.Von, b.Bis)) + " – " +
-             QString::fromStdString(t.Anzeige);
-    QString h = Anfang();
-    const auto feld = [&](const char* name) {
-        for (const auto& [f, w] : t.Adresse)
-            if (f == name) return w;
-        return std::string();
-    };
-    QString anschrift;
-    for (const std::string& zeile :
-         {feld("Name").empty() ? t.Anzeige : feld("Name"), feld("Straße") + " " + feld("No."),
-          feld("PLZ") + " " + feld("Stadt"), feld("Land")}) {
-        const QString z = H(zeile).trimmed();
-        if (!z.isEmpty()) anschrift += z + "<br>";
+// A statement is drawn line by line rather than laid out as HTML: thousands of them are
+// written at once, and the layout of a document's tables cost most of the time.
+bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const std::string& heute,
+                          const QString& pfad, QString& fehler) {
+    {
+        QFile probe(pfad);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            fehler = "Die Datei „" + pfad +
+                     "“ kann nicht geschrieben werden: " + probe.errorString() + ".";
+            return false;
+        }
     }
-    h += "<p>" + anschrift + "</p>";
-    h += "<h1>Jahreskontoauszug " + zeitraum + "</h1>";
-    h += "<p>" + H(b.Pakt) + " &middot; Teilhaber " + H(t.Name) + " &middot; Stand " + H(heute) + "</p>";
-    h += "<h2>Ihr Jahr</h2><table class=\"k\">";
-    h += Zeile("Einzahlungen", Euro(t.Einzahlungen));
-    if (t.Nachzahlungen) h += Zeile("davon Nachzahlungen offener Beiträge", Euro(t.Nachzahlungen));
-    h += Zeile("Eingereichte Rechnungen", Euro(t.Rechnungen));
-    h += Zeile("Auszahlungen", Euro(t.Auszahlungen));
-    h += Zeile("davon Ihre Eigenanteile", Euro(t.Eigenanteile));
-    h += Zeile("Offene Beiträge am Ende", Euro(t.Offen));
-    h += Zeile("Guthaben am Ende", Euro(t.Guthaben));
-    h += Zeile("Kapitalanteil am Ende", t.Kapitalanteil ? Euro(*t.Kapitalanteil) : QString("–"), true);
-    if (!t.Austritt.empty()) {
-        h += Zeile("Ausgetreten im Monat", Monat(t.Austritt));
-        h += Zeile("Auszahlung beim Austritt", Euro(t.Austrittszahlung));
+    const QString zeitraum = QString::fromStdString(ZeitraumText(b.Von, b.Bis));
+    const QString kopf = QString::fromStdString(b.Pakt) + " – Jahreskontoauszug " + zeitraum +
+                         " – " + QString::fromStdString(t.Anzeige);
+    {
+        QPdfWriter pdf(pfad);
+        const int dpi = 300;
+        pdf.setResolution(dpi);
+        pdf.setCreator("Gemeinhort");
+        pdf.setTitle(kopf);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(18, 15, 18, 15), QPageLayout::Millimeter));
+        const QRect flaeche = pdf.pageLayout().paintRectPixels(dpi);
+        const int breite = flaeche.width(), hoehe = flaeche.height();
+        const auto mm = [&](double v) { return static_cast<int>(v * dpi / 25.4); };
+        // One face in one weight: a PDF embeds each face it uses, and embedding cost most of
+        // a statement's time; headings stand out by size.
+        const auto schrift = [](double punkt) {
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPointSizeF(punkt);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            return f;
+        };
+        const QFont normal = schrift(9), fett = schrift(9), klein = schrift(7.5),
+                    titel = schrift(16), abschnitt = schrift(12);
+        QPainter p(&pdf);
+        const auto zeilenhoehe = [&](const QFont& f) {
+            return QFontMetrics(f, &pdf).lineSpacing();
+        };
+        const auto euro = [](Geld g) {
+            return QString::fromStdString(WaehrungText(static_cast<long double>(g) / GeldProEuro));
+        };
+        const auto monat = [](const std::string& m) {
+            return QString::fromStdString(m.size() == 6 ? m.substr(4, 2) + "/" + m.substr(0, 4)
+                                                        : m);
+        };
+
+        // Month rows per page: the first page holds the head of the statement too.
+        const int zeile = zeilenhoehe(normal) + mm(0.6);
+        const int fuss = mm(10);
+        const int n = static_cast<int>(t.Monate.size());
+        int seiten = 1;
+        const int obenFolgeseite = mm(10) + zeile;  // head line and the table's head
+        const int kopfErsteSeite = mm(115);         // address, title, figures, table head
+        const int aufErster = std::max(0, (hoehe - fuss - kopfErsteSeite) / zeile);
+        const int aufFolgender = std::max(1, (hoehe - fuss - obenFolgeseite) / zeile);
+        if (n > aufErster) seiten += (n - aufErster + aufFolgender - 1) / aufFolgender;
+        int seite = 1;
+        const auto seitenrand = [&] {
+            p.setFont(klein);
+            p.setPen(Qt::darkGray);
+            p.drawText(QRect(0, 0, breite, mm(6)), Qt::AlignLeft | Qt::AlignTop, kopf);
+            p.drawLine(0, mm(6), breite, mm(6));
+            p.drawText(QRect(0, hoehe - mm(5), breite, mm(5)), Qt::AlignRight | Qt::AlignBottom,
+                       QString("Seite %1 von %2").arg(seite).arg(seiten));
+            p.setPen(Qt::black);
+        };
+        seitenrand();
+        int y = mm(10);
+        const auto text = [&](const QFont& f, const QString& s) {
+            p.setFont(f);
+            const int h = zeilenhoehe(f);
+            p.drawText(QRect(0, y, breite, h), Qt::AlignLeft | Qt::AlignVCenter, s);
+            y += h;
+        };
+        // The address as a letter carries it.
+        const auto feld = [&](const char* name) {
+            for (const auto& [f, w] : t.Adresse)
+                if (f == name) return w;
+            return std::string();
+        };
+        for (const std::string& z :
+             {feld("Name").empty() ? t.Anzeige : feld("Name"), feld("Straße") + " " + feld("No."),
+              feld("PLZ") + " " + feld("Stadt"), feld("Land")}) {
+            const QString q = QString::fromStdString(z).trimmed();
+            if (!q.isEmpty()) text(normal, q);
+        }
+        y = std::max(y, mm(40));
+        text(titel, "Jahreskontoauszug " + zeitraum);
+        y += mm(1);
+        text(normal, QString::fromStdString(b.Pakt) + " · Teilhaber " +
+                         QString::fromStdString(t.Name) + " · Stand " +
+                         QString::fromStdString(heute));
+        y += mm(3);
+        text(abschnitt, "Ihr Jahr");
+        const auto wertzeile = [&](const QString& titel_, const QString& wert,
+                                   bool betont = false) {
+            p.setFont(normal);
+            if (betont) p.drawLine(0, y, mm(100), y);
+            p.drawText(QRect(0, y, mm(70), zeile), Qt::AlignLeft | Qt::AlignVCenter, titel_);
+            p.drawText(QRect(mm(70), y, mm(30), zeile), Qt::AlignRight | Qt::AlignVCenter, wert);
+            y += zeile;
+        };
+        wertzeile("Einzahlungen", euro(t.Einzahlungen));
+        if (t.Nachzahlungen)
+            wertzeile("davon Nachzahlungen offener Beiträge", euro(t.Nachzahlungen));
+        wertzeile("Eingereichte Rechnungen", euro(t.Rechnungen));
+        wertzeile("Auszahlungen", euro(t.Auszahlungen));
+        wertzeile("davon Ihre Eigenanteile", euro(t.Eigenanteile));
+        wertzeile("Offene Beiträge am Ende", euro(t.Offen));
+        wertzeile("Guthaben am Ende", euro(t.Guthaben));
+        wertzeile("Kapitalanteil am Ende", t.Kapitalanteil ? euro(*t.Kapitalanteil) : QString("–"),
+                  true);
+        if (!t.Austritt.empty()) {
+            wertzeile("Ausgetreten im Monat", monat(t.Austritt));
+            wertzeile("Auszahlung beim Austritt", euro(t.Austrittszahlung));
+        }
+        y += mm(3);
+        text(abschnitt, "Monate");
+
+        const QStringList spalten{"Monat",        "Einzahlungen", "Rechnungen",   "Auszahlungen",
+                                  "Eigenanteile", "Guthaben",     "Kapitalanteil"};
+        const int erste = mm(22);
+        const int rest = (breite - erste) / (spalten.size() - 1);
+        const auto zelle = [&](int i) {
+            return i == 0 ? QRect(mm(1), y, erste - mm(2), zeile)
+                          : QRect(erste + (i - 1) * rest, y, rest - mm(1), zeile);
+        };
+        const auto tabellenkopf = [&] {
+            p.fillRect(QRect(0, y, breite, zeile), QColor(0xdd, 0xe6, 0xee));
+            p.setFont(fett);
+            for (int i = 0; i < spalten.size(); ++i)
+                p.drawText(zelle(i), (i ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                           spalten[i]);
+            y += zeile;
+        };
+        tabellenkopf();
+        p.setFont(normal);
+        for (const KontoMonat& m : t.Monate) {
+            if (y + zeile > hoehe - fuss) {
+                pdf.newPage();
+                ++seite;
+                seitenrand();
+                y = mm(10);
+                tabellenkopf();
+            }
+            p.setFont(normal);
+            const QStringList werte{monat(m.Monat),
+                                    euro(m.Einzahlungen),
+                                    euro(m.Rechnungen),
+                                    euro(m.Auszahlungen),
+                                    euro(m.Eigenanteile),
+                                    m.Guthaben ? euro(m.Guthaben) : QString(),
+                                    m.Kapitalanteil ? euro(*m.Kapitalanteil) : QString()};
+            for (int i = 0; i < werte.size(); ++i)
+                p.drawText(zelle(i), (i ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                           werte[i]);
+            y += zeile;
+            p.setPen(QColor(0xe4, 0xe4, 0xe4));
+            p.drawLine(0, y - 1, breite, y - 1);
+            p.setPen(Qt::black);
+        }
+        y += mm(3);
+        if (y + mm(12) > hoehe - fuss) {
+            pdf.newPage();
+            ++seite;
+            seitenrand();
+            y = mm(10);
+        }
+        p.setFont(klein);
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        p.drawText(
+            QRect(0, y, breite, mm(12)), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+            "Der Kapitalanteil ist Ihr Anteil am Kassenbestand am Ende des Monats; Guthaben "
+            "ist über den Beitrag hinaus Gezahltes, das für die folgenden Monate als Beitrag "
+            "gebucht wird.");
     }
-    h += "</table>";
-    h += "<h2>Monate</h2><table class=\"t\" width=\"100%\"><thead><tr><th>Monat</th>"
-         "<th>Einzahlungen</th><th>Rechnungen</th><th>Auszahlungen</th><th>Eigenanteile</th>"
-         "<th>Guthaben</th><th>Kapitalanteil</th></tr></thead>";
-    for (const KontoMonat& m : t.Monate)
-        h += "<tr><td>" + Monat(m.Monat) + "</td>" + Zelle(Euro(m.Einzahlungen)) +
-             Zelle(Euro(m.Rechnungen)) + Zelle(Euro(m.Auszahlungen)) + Zelle(Euro(m.Eigenanteile)) +
-             Zelle(m.Guthaben ? Euro(m.Guthaben) : QString()) +
-             Zelle(m.Kapitalanteil ? Euro(*m.Kapitalanteil) : QString()) + "</tr>";
-    h += "</table>";
-    h += "<p class=\"klein\">Der Kapitalanteil ist Ihr Anteil am Kassenbestand am Ende des "
-         "Monats; Guthaben ist über den Beitrag hinaus Gezahltes, das für die folgenden Monate "
-         "als Beitrag gebucht wird.</p>";
-    h += "</body></html>";
-    d.Dokument->setHtml(h);
-    return d;
+    if (QFile(pfad).size() == 0) {
+        fehler = "Die Datei „" + pfad + "“ ist leer geblieben.";
+        return false;
+    }
+    return true;
 }
 
 void Seitenweise(Druckdokument& d, QPagedPaintDevice& geraet) {
@@ -303,7 +468,8 @@ bool AlsPdf(Druckdokument& d, const QString& pfad, QString& fehler) {
     {
         QFile probe(pfad);
         if (!probe.open(QIODevice::WriteOnly)) {
-            fehler = "Die Datei „" + pfad + "“ kann nicht geschrieben werden: " + probe.errorString() + ".";
+            fehler = "Die Datei „" + pfad +
+                     "“ kann nicht geschrieben werden: " + probe.errorString() + ".";
             return false;
         }
     }
@@ -324,9 +490,8 @@ bool AlsPdf(Druckdokument& d, const QString& pfad, QString& fehler) {
 }
 
 QString JahreskontoauszugDateiname(const Jahresbericht& b, const TeilhaberJahr& t) {
-    const std::string zeitraum = ZeitraumText(b.Von, b.Bis).size() == 4
-                                     ? ZeitraumText(b.Von, b.Bis)
-                                     : b.Von + "-" + b.Bis;
+    const std::string zeitraum =
+        ZeitraumText(b.Von, b.Bis).size() == 4 ? ZeitraumText(b.Von, b.Bis) : b.Von + "-" + b.Bis;
     return QString::fromStdString("Jahreskontoauszug_" + zeitraum + "_" + t.Name + ".pdf");
 }
 
@@ -339,8 +504,9 @@ int JahreskontoauszuegeSchreiben(const Jahresbericht& b, const std::string& heut
     }
     int n = 0;
     for (const TeilhaberJahr& t : b.Teilhaber) {
-        Druckdokument d = JahreskontoauszugDokument(b, t, heute);
-        if (!AlsPdf(d, dir.filePath(JahreskontoauszugDateiname(b, t)), fehler)) return n;
+        if (!JahreskontoauszugPdf(b, t, heute, dir.filePath(JahreskontoauszugDateiname(b, t)),
+                                  fehler))
+            return n;
         ++n;
     }
     return n;

@@ -35,8 +35,10 @@ struct Druckdokument {
 Druckdokument JahresberichtDokument(const Jahresbericht& b, const Dateisystem& fs,
                                     const std::string& heute);
 Druckdokument PrueflisteDokument(const Pruefliste& l, const std::string& heute);
-Druckdokument JahreskontoauszugDokument(const Jahresbericht& b, const TeilhaberJahr& t,
-                                        const std::string& heute);
+// One partner's yearly statement as an A4 PDF, with the same head and foot as the documents
+// above. False with `fehler` set when the file cannot be written.
+bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const std::string& heute,
+                          const QString& pfad, QString& fehler);
 
 // Lays the document out on the device's pages with head and foot; the device's page
 // layout (size, margins, orientation) is set by the caller.

@@ -27,6 +27,7 @@
 #include "engine/Uebersicht.h"
 #include "platform/TextFormen.h"
 #include "platform/Uhr.h"
+#include "ui/JahresberichtForm.h"
 #include "ui/KontoauszugDruck.h"
 #include "ui/Programm.h"
 
@@ -120,6 +121,14 @@ TUebersichtForm::TUebersichtForm(Programm& programm, QWidget* parent)
     Reiter->addTab(SeiteVorschau(), "Vorschau Monatsabschluss");
     Reiter->addTab(SeiteKontoauszug(), "Kontoauszug");
     spalte->addWidget(Reiter);
+    // The year is a document of its own, for the assembly and the auditors, not a page of the
+    // open month.
+    auto* unten = new QHBoxLayout;
+    unten->addStretch(1);
+    BtnJahresbericht = Benannt(new QPushButton("Jahresbericht..."), "BtnJahresbericht");
+    unten->addWidget(BtnJahresbericht);
+    spalte->addLayout(unten);
+    connect(BtnJahresbericht, &QPushButton::clicked, this, [this] { JahresberichtZeigen(); });
     PdfDateiWaehlen = [this](const QString& vorschlag) {
         return QFileDialog::getSaveFileName(this, "Kontoauszug als PDF speichern", vorschlag,
                                             "PDF (*.pdf)");
@@ -435,6 +444,13 @@ void TUebersichtForm::KontoPdfClick() {
     const QString pfad = PdfDateiWaehlen ? PdfDateiWaehlen(vorschlag) : QString();
     if (!pfad.isEmpty() && KontoauszugAlsPdf(pfad))
         FP.Dlg.Nachricht("Der Kontoauszug ist als PDF gespeichert: „" + pfad.toStdString() + "“.");
+}
+
+void TUebersichtForm::JahresberichtZeigen() {
+    if (!FJahresbericht) FJahresbericht = new TJahresberichtForm(FP, this);
+    FJahresbericht->show();
+    FJahresbericht->raise();
+    FJahresbericht->activateWindow();
 }
 
 }  // namespace gem

@@ -24,6 +24,7 @@ class QTextBrowser;
 namespace gem {
 
 class Programm;
+class TJahresberichtForm;
 
 class TUebersichtForm : public QWidget {
     Q_OBJECT
@@ -44,6 +45,9 @@ class TUebersichtForm : public QWidget {
     // Writes the shown statement as PDF; false (with a message) when it cannot.
     bool KontoauszugAlsPdf(const QString& pfad);
 
+    // The year's window (report, audit list, yearly statements), created on first use.
+    void JahresberichtZeigen();
+
     // Chooses the PDF file; the program asks with a save dialog, tests answer directly.
     std::function<QString(const QString& vorschlag)> PdfDateiWaehlen;
 
@@ -62,6 +66,7 @@ class TUebersichtForm : public QWidget {
     QTextBrowser* TxtKonto = nullptr;
     QPushButton* BtnKontoDrucken = nullptr;
     QPushButton* BtnKontoPdf = nullptr;
+    QPushButton* BtnJahresbericht = nullptr;
 
   protected:
     void showEvent(QShowEvent* ereignis) override;
@@ -85,6 +90,7 @@ class TUebersichtForm : public QWidget {
     // What the books looked like when the shown preview was computed; empty without one.
     std::string FVorschauStand;
     bool FPlatziert = false;
+    TJahresberichtForm* FJahresbericht = nullptr;
     void PlatzFuerFrage();
 };
 

@@ -221,6 +221,11 @@ TEST(CamtLesen, BeschaedigteDateienNennenDateiUndZeile) {
          9, "Auszüge mehrerer Konten (DE71430609677001234500 und DE89370400440532013000)"},
         {"Konto in Franken", Camt("053.001.02", "<Acct><Ccy>CHF</Ccy></Acct>\n"), 7,
          "in „CHF“ geführt"},
+        {"Zeichen, die nicht zur Kodierung passen",
+         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n" +
+             Camt("053.001.02", Eintrag("<AddtlNtryInf>Gr\xAE\n\xFF\xFE</AddtlNtryInf>"))
+                 .substr(39),
+         0, "ihre Zeichen passen nicht zu ihrer Kodierung „EUC-JP“"},
         {"andere Nachricht",
          "<?xml version=\"1.0\"?>\n<Document "
          "xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.001.09\"/>",
@@ -228,16 +233,18 @@ TEST(CamtLesen, BeschaedigteDateienNennenDateiUndZeile) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
+        ::testing::internal::CaptureStderr();
         try {
             CamtLesen(f.text, "auszug.xml");
             ADD_FAILURE() << "read a damaged file";
         } catch (const AuszugFehler& fehler) {
-            EXPECT_THAT(
-                fehler.what(),
-                HasSubstr("Der Kontoauszug „auszug.xml“ kann nicht eingelesen werden (Zeile " +
-                          std::to_string(f.zeile) + ")"));
+            const std::string zeile = f.zeile ? " (Zeile " + std::to_string(f.zeile) + ")" : "";
+            EXPECT_THAT(fehler.what(), HasSubstr("Der Kontoauszug „auszug.xml“ kann nicht "
+                                                 "eingelesen werden" +
+                                                 zeile + ": "));
             EXPECT_THAT(fehler.what(), HasSubstr(f.meldung));
         }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "libxml2 printed an error";
     }
 }
 

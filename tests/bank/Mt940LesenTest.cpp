@@ -68,6 +68,9 @@ TEST(Mt940Lesen, Mehrzweckfeld) {
          "ller?32Hans M\xFC"
          "ller",
          "Beitrag", "", "", "Hans Müller", "DE89370400440532013000", "COBADEFFXXX", "Erika Müller"},
+        // A bank that starts a line with each sub-field leaves the code alone on the first.
+        {"Geschäftsvorfall allein in der ersten Zeile", "166\r\n?20SVWZ+Beitrag\r\n?32A", "Beitrag",
+         "", "", "A", "", "", ""},
         {"ohne Tags ist alles Zweck", "051?00GUTSCHRIFT?20BEITRAG 11/2026?21HANS MUELLER",
          "BEITRAG 11/2026 HANS MUELLER", "", "", "", "", "", ""},
         {"freier Text ohne Unterfelder", "Beitrag November\r\nHans", "Beitrag November Hans", "",

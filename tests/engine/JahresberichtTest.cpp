@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Jahresbericht.h"
+#include "engine/Kontoabgleich.h"
 #include "engine/MonatsFixture.h"
 #include "engine/Uebersicht.h"
 #include "files/Teilhaber.h"
@@ -160,7 +161,8 @@ TEST_F(JahresberichtTest, EinJahrMitKorrekturStornoGuthabenUndAustritt) {
     Einzahlen("Mueller_Hans", 180);
     Einzahlen("Schulz_Anna", 180);
     std::string meldung;
-    G().Korrektur("Schulz_Anna", {TGemeinhort::Korrekturart::Einzahlung, "", 0}, Euro(150), meldung);
+    G().Korrektur("Schulz_Anna", {TGemeinhort::Korrekturart::Einzahlung, "", 0}, Euro(150),
+                  meldung);
     ASSERT_EQ(meldung, "");
     G().Zahlungseingang("Weber_Karl", Euro(300.5), Zeit.Heute(), meldung);
     ASSERT_EQ(meldung, "");
@@ -200,7 +202,8 @@ TEST_F(JahresberichtTest, EinJahrMitKorrekturStornoGuthabenUndAustritt) {
     EXPECT_EQ(b.Summe.GuthabenZugang, Euro(40.5));
     EXPECT_EQ(b.TeilhaberAnfang, 0);
     EXPECT_EQ(b.TeilhaberEnde, 2);
-    EXPECT_EQ(b.Austritte, (std::vector<std::pair<std::string, std::string>>{{"200608", "Schulz_Anna"}}));
+    EXPECT_EQ(b.Austritte,
+              (std::vector<std::pair<std::string, std::string>>{{"200608", "Schulz_Anna"}}));
     ASSERT_EQ(b.Teilhaber.size(), 3u);
     for (const TeilhaberJahr& t : b.Teilhaber)
         if (t.Name == "Schulz_Anna") {
@@ -246,7 +249,7 @@ TEST_F(JahresberichtTest, EinJahrMitKorrekturStornoGuthabenUndAustritt) {
     }
     const std::string csv = PrueflisteAlsCsv(l);
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
-              "Monat;Tag;Art;Teilhaber;Betrag;Eigenanteil;Kasse;Bestand;Beleg;Hinweis");
+              "Monat;Tag;Art;Teilhaber;Betrag;Eigenanteil;Kasse;Bestand;Beleg;Bank;Hinweis");
     EXPECT_NE(csv.find(";Einzahlung;Weber_Karl;260,00;"), std::string::npos) << csv;
 }
 
@@ -276,6 +279,63 @@ TEST_F(JahresberichtTest, VerworfenerUndErneutAbgeschlossenerMonat) {
     EXPECT_EQ(juli.Anfangsbestand + juli.Veraenderung(), juli.Endbestand);
     EXPECT_EQ(b.Summe.Endbestand, juli.Endbestand);
     ListeGehtAuf(J().Liste("200601", "200612"), b);
+}
+
+// A statement booked through the bank import: each deposit names the payment it came from,
+// the one kept partly as credit too; what was never booked (a stranger's transfer, the
+// bank's fee) is listed when the statement is given.
+TEST_F(JahresberichtTest, BankzahlungenDerBuchungenUndNieGebuchte) {
+    StandardPakt();
+    const auto gutschrift = [](const std::string& tag, long double euro, const std::string& name,
+                               const std::string& iban, const std::string& ref) {
+        TBankzahlung z;
+        z.Buchungstag = tag;
+        z.Betrag = GeldAusEuro(euro);
+        z.Name = name;
+        z.Iban = iban;
+        z.Zweck = "Beitrag";
+        z.Bankreferenz = ref;
+        return z;
+    };
+    for (const auto& [name, iban] : std::vector<std::pair<std::string, std::string>>{
+             {"Anna", "DE89370400440532013000"}, {"Carla", "DE02500105170137075030"}}) {
+        Einzahlen(name, 0);
+        ASSERT_TRUE(G().TeilhaberOeffnen(name));
+        ASSERT_TRUE(G().SetAdressfeld("IBAN", iban, "20060619"));
+        G().TeilhaberSchliessen();
+    }
+    TBankauszug juni;
+    juni.Datei = "juni.xml";
+    juni.Konto = "DE12500105170648489890";
+    TBankzahlung gebuehr = gutschrift("2006-06-11", 4.5, "Sparkasse", "", "B5");
+    gebuehr.Gutschrift = false;
+    juni.Zahlungen = {
+        gutschrift("2006-06-03", 180, "ANNA ALT", "DE89370400440532013000", "B1"),
+        gutschrift("2006-06-07", 360, "Carla C", "DE02500105170137075030", "B2"),
+        gutschrift("2006-06-09", 50, "Unbekannt GmbH", "DE02100500000054540402", "B3"), gebuehr};
+    std::string meldung;
+    const auto e = G().KontoauszugBuchen(
+        juni, SichereBuchungen(KontoauszugAbgleichen(G(), Posix, juni)), meldung);
+    ASSERT_EQ(meldung, "");
+    ASSERT_EQ(e.Gebucht, 2);
+    Abschliessen(2006, 6);
+
+    const Pruefliste l = J().Liste("200601", "200612", {juni});
+    std::map<std::string, std::string> bank;
+    for (const Pruefposten& p : l.Posten)
+        if (p.Typ == Pruefposten::Art::Einzahlung && p.Betrag != 0) bank[p.Teilhaber] = p.Bank;
+    EXPECT_NE(bank["Anna"].find("03.06.2006, 180,00"), std::string::npos) << bank["Anna"];
+    EXPECT_NE(bank["Carla"].find("07.06.2006, 360,00"), std::string::npos) << bank["Carla"];
+    ASSERT_EQ(l.NichtGebucht.size(), 2u);
+    EXPECT_EQ(l.NichtGebucht[0].Name, "Unbekannt GmbH");
+    EXPECT_EQ(l.NichtGebucht[1].Betrag, Euro(4.5));
+    EXPECT_FALSE(l.NichtGebucht[1].Gutschrift);
+    const std::string csv = PrueflisteAlsCsv(l);
+    EXPECT_NE(csv.find("200606;09.06.2006;nicht gebucht;Unbekannt GmbH;50,00;"), std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find(";nicht gebucht;Sparkasse;-4,50;"), std::string::npos);
+    // Without statements the list still names the payments of the bookings, and nothing else.
+    EXPECT_TRUE(J().Liste("200601", "200612").NichtGebucht.empty());
 }
 
 TEST_F(JahresberichtTest, Fehler) {

@@ -178,16 +178,19 @@ class DemokratFormTest : public QObject {
         QTest::newRow("Honorar negativ") << "Edit3"
                                          << "-0,5"
                                          << "Das Honorar je Rechnungsbuchung";
-        QTest::newRow("zu groß") << "Edit6"
-                                 << "1E300"
-                                 << "Der Wert für LimitVirtSumme ist zu groß";
+        QTest::newRow("zu groß")
+            << "Edit6"
+            << "1E300"
+            << "Der Wert für die Grenze der virtuellen Summe (LimitVirtSumme) ist zu groß";
         // Beyond what a pact can hold, and a negative reserve, were taken.
-        QTest::newRow("über einer Milliarde") << "Edit1"
-                                              << "1000000000,01"
-                                              << "Der Wert für Beitrag ist zu groß";
-        QTest::newRow("Grundsicherung negativ") << "Edit5"
-                                                << "-1"
-                                                << "Der Wert für Grundsicherung darf nicht negativ";
+        QTest::newRow("über einer Milliarde")
+            << "Edit1"
+            << "1000000000,01"
+            << "Der Wert für den Monatsbeitrag (Beitrag) ist zu groß";
+        QTest::newRow("Grundsicherung negativ")
+            << "Edit5"
+            << "-1"
+            << "Der Wert für die Grundsicherung (Grundsicherung) darf nicht negativ";
     }
     void abgelehnteEingaben() {
         QFETCH(QString, feld);
