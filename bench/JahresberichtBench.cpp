@@ -73,18 +73,19 @@ int main(int argc, char** argv) {
     Messen("Jahresbericht 2007 als PDF", 3, [&] {
         gem::Druckdokument d = gem::JahresberichtDokument(b, fs, "01.02.2008");
         QString fehler;
-        if (!gem::AlsPdf(d, QString::fromStdString(tmp.Pfad() + "/bericht.pdf"), fehler)) std::exit(1);
+        if (!gem::AlsPdf(d, QString::fromStdString(tmp.Pfad() + "/bericht.pdf"), fehler))
+            std::exit(1);
     });
     // A fourth argument writes only that many statements (to compare changes quickly).
     if (argc > 4) b.Teilhaber.resize(std::min<std::size_t>(b.Teilhaber.size(), std::atoi(argv[4])));
     int n = 0;
     const double s = Sekunden([&] {
         QString fehler;
-        n = gem::JahreskontoauszuegeSchreiben(b, "01.02.2008",
-                                              QString::fromStdString(tmp.Pfad() + "/auszuege"), fehler);
+        n = gem::JahreskontoauszuegeSchreiben(
+            b, "01.02.2008", QString::fromStdString(tmp.Pfad() + "/auszuege"), fehler);
         if (!fehler.isEmpty()) std::exit(1);
     });
-    std::printf("%-36s %9.1f s    (%d Dateien, %.1f ms je Auszug)\n", "Jahreskontoauszüge als PDF", s, n,
-                n ? s * 1000.0 / n : 0.0);
+    std::printf("%-36s %9.1f s    (%d Dateien, %.1f ms je Auszug)\n", "Jahreskontoauszüge als PDF",
+                s, n, n ? s * 1000.0 / n : 0.0);
     return 0;
 }

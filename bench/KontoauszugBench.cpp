@@ -1,6 +1,8 @@
 // gem-bench-kontoauszug: a bank statement of N payments against a pact of P partners, each
-// known by his IBAN: how long matching (and, where the statement readers are built, reading
-// a camt.053 file of it) and booking all of them as one operation take.
+// known by his IBAN: how long reading it as a camt.053 file, matching it and booking all of
+// its payments as one operation take. The booking writes every partner file touched once;
+// on a file system that discards freed blocks at once, replacing that many files costs more
+// than the program's own work (run with TMPDIR on another file system to compare).
 //
 //   gem-bench-kontoauszug [P N]        default 2000 partners, 10000 payments
 #include <chrono>
@@ -78,8 +80,37 @@ int main(int argc, char** argv) {
         a.Zahlungen.push_back(z);
     }
 
+    // The same statement as the bank delivers it, to time the reading too.
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document "
+        "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\"><BkToCstmrStmt><GrpHdr>"
+        "<MsgId>B</MsgId><CreDtTm>2006-06-10T00:00:00</CreDtTm></GrpHdr><Stmt><Id>1</Id>"
+        "<CreDtTm>2006-06-10T00:00:00</CreDtTm><Acct><Id><IBAN>" +
+        a.Konto + "</IBAN></Id><Ccy>EUR</Ccy></Acct>\n";
+    for (const gem::TBankzahlung& z : a.Zahlungen)
+        xml += "<Ntry><Amt Ccy=\"EUR\">" + std::to_string(z.Betrag / 10000) +
+               ".00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>" +
+               z.Buchungstag + "</Dt></BookgDt><AcctSvcrRef>" + z.Bankreferenz +
+               "</AcctSvcrRef><NtryDtls><TxDtls><RltdPties><Dbtr><Pty><Nm>" + z.Name +
+               "</Nm></Pty></Dbtr><DbtrAcct><Id><IBAN>" + z.Iban +
+               "</IBAN></Id></DbtrAcct></RltdPties><RmtInf><Ustrd>" + z.Zweck +
+               "</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>\n";
+    xml += "</Stmt></BkToCstmrStmt></Document>\n";
+    const std::string datei = tmp.Pfad() + "/auszug.xml";
+    fs.Ersetzen("auszug.xml", xml);
+
     auto start = std::chrono::steady_clock::now();
-    const gem::Kontoabgleich k = gem::KontoauszugAbgleichen(engine, fs, a);
+    const gem::TBankauszug gelesen = gem::KontoauszugDateiLesen(datei);
+    const double lesen = Ms(start);
+    if (gelesen.Zahlungen.size() != a.Zahlungen.size()) {
+        std::fprintf(stderr, "%zu statt %zu Zahlungen gelesen\n", gelesen.Zahlungen.size(),
+                     a.Zahlungen.size());
+        return 1;
+    }
+    (void)fs.Loeschen("auszug.xml");
+
+    start = std::chrono::steady_clock::now();
+    const gem::Kontoabgleich k = gem::KontoauszugAbgleichen(engine, fs, gelesen);
     const double abgleich = Ms(start);
 
     std::vector<gem::TGemeinhort::Bankbuchung> alle;
@@ -100,9 +131,10 @@ int main(int argc, char** argv) {
     const double nochmal = Ms(start);
     engine.Freigeben();
     std::printf(
-        "P=%d, %d Zahlungen\n  Abgleich: %.0f ms\n  Buchen (%d Einzahlungen, ein "
-        "Commit): %.0f ms\n  erneuter Abgleich (%d bereits eingelesen): %.0f ms\n",
-        teilhaber, anzahl, abgleich, e.Gebucht, buchen, wieder.Anzahl(gem::Abgleichstand::Bekannt),
-        nochmal);
+        "P=%d, %d Zahlungen (camt.053, %zu KB)\n  Lesen: %.0f ms\n  Abgleich: %.0f ms\n"
+        "  Buchen (%d Einzahlungen, ein Commit): %.0f ms\n"
+        "  erneuter Abgleich (%d bereits eingelesen): %.0f ms\n",
+        teilhaber, anzahl, xml.size() / 1024, lesen, abgleich, e.Gebucht, buchen,
+        wieder.Anzahl(gem::Abgleichstand::Bekannt), nochmal);
     return 0;
 }

@@ -126,7 +126,14 @@ std::string RueckgabegrundText(const std::string& grund) {
 }
 
 std::vector<std::string> Namensteile(const std::string& text) {
-    const std::string gross = AnsiGross(NameBereinigen(text));
+    std::string gross = NameBereinigen(text);
+    // Most names are plain ASCII: upper-cased here without the code page's tables.
+    if (std::all_of(gross.begin(), gross.end(), [](char c) { return (c & 0x80) == 0; })) {
+        for (char& c : gross)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    } else {
+        gross = AnsiGross(gross);
+    }
     std::vector<std::string> teile;
     std::string teil;
     for (std::size_t i = 0; i <= gross.size(); ++i) {
@@ -235,7 +242,9 @@ class Teilhaberindex {
     // Partners all of whose name parts occur in `text`.
     std::vector<std::size_t> NachName(const std::string& text) const {
         const std::vector<std::string> teile = Namensteile(text);
-        const std::unordered_set<std::string> menge(teile.begin(), teile.end());
+        return NachTeilen(std::unordered_set<std::string>(teile.begin(), teile.end()));
+    }
+    std::vector<std::size_t> NachTeilen(const std::unordered_set<std::string>& menge) const {
         std::vector<std::size_t> treffer;
         for (const std::string& teil : menge) {
             const auto it = FNamen.find(teil);
@@ -294,10 +303,29 @@ std::vector<Abgleichzeile> Abgleichen(const TBankauszug& auszug,
         Abgleichzeile zeile;
         zeile.Zahlung = n;
         zeile.Schluessel = schluessel[n];
-        if (rahmen.Bekannt.count(zeile.Schluessel)) {
+        if (const auto bekannt = rahmen.Bekannt.find(zeile.Schluessel);
+            bekannt != rahmen.Bekannt.end()) {
             zeile.Stand = Abgleichstand::Bekannt;
             zeile.Art = Zahlungsart::Keine;
             zeile.Hinweis = "schon mit einem früheren Kontoauszug eingelesen";
+            // What it was booked as: the last fields of the record (an amount may hold a
+            // comma), the partner last.
+            const std::string& wert = bekannt->second;
+            const std::size_t letztes = wert.rfind(',');
+            const std::size_t vorletztes = letztes == std::string::npos || letztes == 0
+                                               ? std::string::npos
+                                               : wert.rfind(',', letztes - 1);
+            if (wert.find(",Auszahlung ") != std::string::npos) {
+                zeile.Art = Zahlungsart::Auszahlung;
+            } else if (vorletztes != std::string::npos) {
+                const std::string art = wert.substr(vorletztes + 1, letztes - vorletztes - 1);
+                for (Zahlungsart a : {Zahlungsart::Beitrag, Zahlungsart::Nachzahlung,
+                                      Zahlungsart::Vorauszahlung, Zahlungsart::Storno})
+                    if (art == ZahlungsartText(a)) {
+                        zeile.Art = a;
+                        zeile.Teilhaber = wert.substr(letztes + 1);
+                    }
+            }
             zeilen.push_back(std::move(zeile));
             continue;
         }
@@ -334,8 +362,13 @@ std::vector<Abgleichzeile> Abgleichen(const TBankauszug& auszug,
         }
         if (gefunden.empty()) {
             // The payer's own name says more than the purpose, which may name others.
-            gefunden = index.NachName(z.Name);
-            if (gefunden.empty()) gefunden = index.NachName(z.Name + " " + z.Zweck);
+            const std::vector<std::string> name = Namensteile(z.Name);
+            std::unordered_set<std::string> menge(name.begin(), name.end());
+            gefunden = index.NachTeilen(menge);
+            if (gefunden.empty()) {
+                for (std::string& t : Namensteile(z.Zweck)) menge.insert(std::move(t));
+                gefunden = index.NachTeilen(menge);
+            }
             if (!gefunden.empty()) zeile.Fund = Fundart::Name;
         }
 

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -57,8 +58,9 @@ struct AbgleichTeilhaber {
 
 struct AbgleichRahmen {
     Geld Beitrag = 0;
-    // Keys (Zahlungsschluessel) of the payments imported before.
-    std::unordered_set<std::string> Bekannt;
+    // Keys (Zahlungsschluessel) of the payments imported before, each with what became of
+    // it as the import's file records it ("2006-08-05,190,Beitrag,Mueller_Hans").
+    std::unordered_map<std::string, std::string> Bekannt;
 };
 
 struct Abgleichzeile {

@@ -69,12 +69,14 @@ int main(int argc, char** argv) {
     if (rest.size() > 3 && rest[0] != "pruefliste") return Fehler("Zu viele Angaben.", 2);
     const std::string art = rest[0];
     const auto zeitraum = gem::ZeitraumLesen(rest[1]);
-    if (!zeitraum) return Fehler("„" + rest[1] + "“ ist kein Jahr und kein Zeitraum von Monaten.", 2);
+    if (!zeitraum)
+        return Fehler("„" + rest[1] + "“ ist kein Jahr und kein Zeitraum von Monaten.", 2);
     if (art != "jahresbericht" && art != "pruefliste" && art != "jahreskontoauszuege")
         return Fehler("Unbekannte Art „" + art + "“.", 2);
 
     // Writing PDFs needs no screen: without one the toolkit draws offscreen.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler(StilleMeldungen);
     QApplication app(argc, argv);

@@ -44,9 +44,9 @@ void PdfSchreiben(Kontext& k, const std::string& art, const std::string& von,
                         "Gemeinhort und liegt neben gemeinhort-cli).");
     k.Aus.flush();
     std::string fehler;
-    std::vector<std::string> argumente{"--dir",       Absolut(k.Fs.Arbeitsverzeichnis()),
-                                       "--heute",     DatumText(k.Zeit.Heute()),
-                                       art,           von + "-" + bis,
+    std::vector<std::string> argumente{"--dir",      Absolut(k.Fs.Arbeitsverzeichnis()),
+                                       "--heute",    DatumText(k.Zeit.Heute()),
+                                       art,          von + "-" + bis,
                                        Absolut(ziel)};
     for (const std::string& w : weitere) argumente.push_back(Absolut(w));
     const int rc = ProgrammAusfuehren(programm, argumente, fehler);
@@ -184,8 +184,9 @@ int PrueflisteAnsicht(Kontext& k) {
               {}};
     for (const Pruefposten& p : l.Posten)
         t.Zeilen.push_back({p.Monat, p.Tag, PruefpostenText(p.Typ), p.Teilhaber,
-                            p.Betrag ? B(*p.Betrag) : Wert(), p.Eigenanteil ? B(*p.Eigenanteil) : Wert(),
-                            B(p.Kasse), B(p.Bestand), p.Beleg, p.Bank, p.Hinweis});
+                            p.Betrag ? B(*p.Betrag) : Wert(),
+                            p.Eigenanteil ? B(*p.Eigenanteil) : Wert(), B(p.Kasse), B(p.Bestand),
+                            p.Beleg, p.Bank, p.Hinweis});
     a.Tabellen.push_back(std::move(t));
     if (l.Auszuege > 0) {
         Tabelle n{"Bankzahlungen ohne Buchung",

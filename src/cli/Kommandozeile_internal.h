@@ -50,7 +50,7 @@ struct Kontext {
     bool Terminal;
     std::vector<std::string> Argumente;  // positional, after the command name
     std::set<std::string> Schalter;      // the command's options given ("--csv", ...)
-    std::map<std::string, std::string> Werte;  // options with a value ("--pdf" -> file)
+    std::map<std::string, std::string> Werte = {};  // options with a value ("--pdf" -> file)
     // The engine of a writing command backs the books up at its turning points.
     bool AutomatischSichern = false;
 

@@ -27,7 +27,8 @@ namespace {
 const char* const PaktDatei = "A_Gemeinhort.gem";
 
 bool IstMonat(const std::string& m) {
-    if (m.size() != 6 || !std::all_of(m.begin(), m.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (m.size() != 6 ||
+        !std::all_of(m.begin(), m.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     const int monat = std::stoi(m.substr(4, 2));
     return monat >= 1 && monat <= 12 && m.substr(0, 4) != "0000";
@@ -87,7 +88,7 @@ std::set<std::string> AbgeschlosseneMonate(Dateisystem& fs, const std::string& b
 struct Journalbuchung {
     std::string Satz;  // "Einzahlg" / "Rechnung"
     std::string Name;
-    Geld Betrag = 0;   // as it stands after the corrections
+    Geld Betrag = 0;  // as it stands after the corrections
     Geld Original = 0;
     std::size_t Zeile = 0;
     bool Storniert = false;
@@ -167,7 +168,8 @@ Journal JournalLesen(const Dateisystem& fs, const std::string& monat) {
         } else if (f[0] == "Storno" && f.size() >= 4) {
             std::string rest = f[3];
             for (std::size_t k = 4; k < f.size(); ++k) rest += "," + f[k];
-            if (const auto b = BetragLesen(rest)) j.Korrekturen.push_back({f[1], f[2], *b, {}, nr, {}});
+            if (const auto b = BetragLesen(rest))
+                j.Korrekturen.push_back({f[1], f[2], *b, {}, nr, {}});
         } else if (f[0] == "Korrektur" && f.size() >= 5) {
             const std::vector<std::string> zahlen(f.begin() + 3, f.end());
             std::vector<std::pair<Geld, Geld>> lesarten;
@@ -223,10 +225,13 @@ struct Bankeintrag {
     std::string Art, Name;
     bool Vergeben = false;
 
-    std::string Monat() const { return Tag.size() == 10 ? Tag.substr(0, 4) + Tag.substr(5, 2) : ""; }
+    std::string Monat() const {
+        return Tag.size() == 10 ? Tag.substr(0, 4) + Tag.substr(5, 2) : "";
+    }
     std::string Text() const {
         const std::string tag =
-            Tag.size() == 10 ? Tag.substr(8, 2) + "." + Tag.substr(5, 2) + "." + Tag.substr(0, 4) : Tag;
+            Tag.size() == 10 ? Tag.substr(8, 2) + "." + Tag.substr(5, 2) + "." + Tag.substr(0, 4)
+                             : Tag;
         return "Kontoauszug " + tag + ", " +
                WaehrungText(static_cast<long double>(Betrag) / GeldProEuro) + " (" +
                Schluessel.substr(0, 8) + ")";
@@ -312,8 +317,8 @@ std::vector<Kassenposten> Posten(const std::vector<Geldeintrag>& eintraege) {
     std::vector<Kassenposten> aus;
     for (const Geldeintrag& e : eintraege) {
         if (!e.Betrag) continue;
-        aus.push_back({TagAus(e.Abschnitt), VorNummer(e.Schluessel), Nummer(e.Schluessel),
-                       *e.Betrag, 0});
+        aus.push_back(
+            {TagAus(e.Abschnitt), VorNummer(e.Schluessel), Nummer(e.Schluessel), *e.Betrag, 0});
     }
     return aus;
 }
@@ -565,7 +570,8 @@ Jahreszahlen MonatsZahlen(const Kassenmonat& k, const std::set<std::size_t>& aus
             z.Eigenanteile += p.Eigenanteil;
         }
     }
-    for (const auto& p : k.Guthaben) (p.Betrag > 0 ? z.GuthabenZugang : z.GuthabenAbgang) += p.Betrag;
+    for (const auto& p : k.Guthaben)
+        (p.Betrag > 0 ? z.GuthabenZugang : z.GuthabenAbgang) += p.Betrag;
     z.GuthabenAbgang = -z.GuthabenAbgang;
     const Geld ohneHonorare =
         z.Anfangsbestand + z.Einzahlungen - z.Sozialanteile() - z.Austritte - z.Endbestand;
@@ -629,7 +635,8 @@ const char* PruefpostenText(Pruefposten::Art art) {
 
 std::optional<std::pair<std::string, std::string>> ZeitraumLesen(const std::string& text) {
     const auto jahr = [](const std::string& t) {
-        return t.size() == 4 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        return t.size() == 4 &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                t != "0000";
     };
     if (jahr(text)) return std::make_pair(text + "01", text + "12");
@@ -679,9 +686,9 @@ Jahresbericht TJahresbericht::Bericht(const std::string& von, const std::string&
         const Kassenmonat k = KasseLesen(fs, m);
         const auto it = gegangen.find(m);
         std::string hinweis;
-        Jahreszahlen z = MonatsZahlen(k, it == gegangen.end() ? std::set<std::size_t>{}
-                                                              : Austrittsposten(k, it->second),
-                                      vorher, hinweis);
+        Jahreszahlen z = MonatsZahlen(
+            k, it == gegangen.end() ? std::set<std::size_t>{} : Austrittsposten(k, it->second),
+            vorher, hinweis);
         const std::string sektion = "Monat" + m;
         const double intern = daten->ReadFloat(sektion, "IntSozialanteil", -2147483648.0);
         const double extern_ = daten->ReadFloat(sektion, "ExtSozialanteil", -2147483648.0);
@@ -783,7 +790,8 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
             return z;
         };
         auto korrekturenAnhaengen = [&](const Journalbuchung* jb, const std::string& tag,
-                                        const std::string& name, const char* art, std::size_t reihe) {
+                                        const std::string& name, const char* art,
+                                        std::size_t reihe) {
             if (!jb || jb->Korrekturen.empty()) return;
             for (const Journalkorrektur& kor : j.Korrekturen) {
                 if (std::find(jb->Korrekturen.begin(), jb->Korrekturen.end(), kor.Zeile) ==
@@ -794,8 +802,8 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
                 z.P.Betrag = *kor.Neu;
                 z.P.Beleg = j.Beleg(kor.Zeile);
                 z.P.Hinweis = std::string(art) + " korrigiert; ursprünglich " +
-                              WaehrungText(static_cast<long double>(kor.Alt) / GeldProEuro) +
-                              " (" + j.Beleg(jb->Zeile) + ")";
+                              WaehrungText(static_cast<long double>(kor.Alt) / GeldProEuro) + " (" +
+                              j.Beleg(jb->Zeile) + ")";
                 zeilen.push_back(std::move(z));
             }
         };
@@ -820,8 +828,9 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
             if (jb) {
                 z.P.Beleg = j.Beleg(jb->Zeile);
                 if (jb->Original != p.Betrag)
-                    z.P.Hinweis = "korrigiert; ursprünglich " +
-                                  WaehrungText(static_cast<long double>(jb->Original) / GeldProEuro);
+                    z.P.Hinweis =
+                        "korrigiert; ursprünglich " +
+                        WaehrungText(static_cast<long double>(jb->Original) / GeldProEuro);
             }
             zeilen.push_back(z);
             korrekturenAnhaengen(jb, p.Tag, p.Name, "Einzahlung", reihe++);
@@ -842,8 +851,9 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
             if (jb) {
                 z.P.Beleg = j.Beleg(jb->Zeile);
                 if (jb->Original != p.Betrag)
-                    z.P.Hinweis = "korrigiert; ursprünglich " +
-                                  WaehrungText(static_cast<long double>(jb->Original) / GeldProEuro);
+                    z.P.Hinweis =
+                        "korrigiert; ursprünglich " +
+                        WaehrungText(static_cast<long double>(jb->Original) / GeldProEuro);
             }
             zeilen.push_back(z);
             korrekturenAnhaengen(jb, p.Tag, p.Name, "Rechnung", reihe++);
@@ -873,8 +883,9 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
         for (std::size_t i = 0; i < k.Auszahlungen.size(); ++i) {
             const auto& p = k.Auszahlungen[i];
             const bool austritt = austritte.count(i) > 0;
-            Zeile z = neu(p.Tag, austritt ? Pruefposten::Art::Austritt : Pruefposten::Art::Auszahlung,
-                          austritt ? 4 : 5, reihe++);
+            Zeile z =
+                neu(p.Tag, austritt ? Pruefposten::Art::Austritt : Pruefposten::Art::Auszahlung,
+                    austritt ? 4 : 5, reihe++);
             z.P.Teilhaber = p.Name;
             z.P.Betrag = p.Betrag;
             if (!austritt) z.P.Eigenanteil = p.Eigenanteil;
@@ -904,10 +915,13 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
         summe.Typ = Pruefposten::Art::Monatssumme;
         summe.Kasse = bestand - z.Anfangsbestand;
         summe.Bestand = bestand;
-        const auto euro = [](Geld g) { return WaehrungText(static_cast<long double>(g) / GeldProEuro); };
-        summe.Hinweis = "Einzahlungen " + euro(z.Einzahlungen) + ", Rechnungen " + euro(z.Rechnungen) +
-                        ", Auszahlungen " + euro(z.Auszahlungen) + ", Eigenanteile " +
-                        euro(z.Eigenanteile) + ", Honorare " + euro(z.Honorare) +
+        const auto euro = [](Geld g) {
+            return WaehrungText(static_cast<long double>(g) / GeldProEuro);
+        };
+        summe.Hinweis = "Einzahlungen " + euro(z.Einzahlungen) + ", Rechnungen " +
+                        euro(z.Rechnungen) + ", Auszahlungen " + euro(z.Auszahlungen) +
+                        ", Eigenanteile " + euro(z.Eigenanteile) + ", Honorare " +
+                        euro(z.Honorare) +
                         (z.Austritte ? ", Austritte " + euro(z.Austritte) : std::string());
         if (bestand != k.Summe) {
             const std::string a = "Im Monat " + MonatsText(m) + " enden die Buchungen bei " +
@@ -925,8 +939,9 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
         const std::vector<std::string> schluessel = Zahlungsschluessel(a);
         for (std::size_t i = 0; i < a.Zahlungen.size(); ++i) {
             const TBankzahlung& z = a.Zahlungen[i];
-            const std::string monat =
-                z.Buchungstag.size() == 10 ? z.Buchungstag.substr(0, 4) + z.Buchungstag.substr(5, 2) : "";
+            const std::string monat = z.Buchungstag.size() == 10
+                                          ? z.Buchungstag.substr(0, 4) + z.Buchungstag.substr(5, 2)
+                                          : "";
             if (monat < von || monat > bis || bank.Schluessel.count(schluessel[i])) continue;
             Bankposten p;
             p.Datei = a.Datei;
@@ -957,14 +972,16 @@ std::string PrueflisteAlsCsv(const Pruefliste& liste) {
         // holds more.
         const Geld v = *g;
         const bool negativ = v < 0;
-        const std::uint64_t b = negativ ? static_cast<std::uint64_t>(-(v + 1)) + 1 : static_cast<std::uint64_t>(v);
+        const std::uint64_t b =
+            negativ ? static_cast<std::uint64_t>(-(v + 1)) + 1 : static_cast<std::uint64_t>(v);
         const std::uint64_t euro = b / GeldProEuro, rest = b % GeldProEuro;
         std::string t = (negativ ? "-" : "") + std::to_string(euro) + ",";
         std::string bruch = std::to_string(rest + GeldProEuro).substr(1);
         while (bruch.size() > 2 && bruch.back() == '0') bruch.pop_back();
         return t + bruch;
     };
-    std::string csv = "Monat;Tag;Art;Teilhaber;Betrag;Eigenanteil;Kasse;Bestand;Beleg;Bank;Hinweis\n";
+    std::string csv =
+        "Monat;Tag;Art;Teilhaber;Betrag;Eigenanteil;Kasse;Bestand;Beleg;Bank;Hinweis\n";
     for (const Pruefposten& p : liste.Posten) {
         csv += feld(p.Monat) + ";" + feld(p.Tag) + ";" + PruefpostenText(p.Typ) + ";" +
                feld(p.Teilhaber) + ";" + betrag(p.Betrag) + ";" + betrag(p.Eigenanteil) + ";" +

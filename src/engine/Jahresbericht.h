@@ -63,16 +63,16 @@ struct TeilhaberJahr {
     std::string Eintritt;  // month of the first entry; empty when there is none
     std::string Austritt;  // month of the exit; empty while active
     Geld Einzahlungen = 0, Nachzahlungen = 0, Rechnungen = 0, Auszahlungen = 0, Eigenanteile = 0;
-    Geld Austrittszahlung = 0;  // paid out on an exit within the span
-    Geld Offen = 0;             // contributions owed at the span's end
-    Geld Guthaben = 0;          // credit at the span's end
+    Geld Austrittszahlung = 0;          // paid out on an exit within the span
+    Geld Offen = 0;                     // contributions owed at the span's end
+    Geld Guthaben = 0;                  // credit at the span's end
     std::optional<Geld> Kapitalanteil;  // latest stored share up to the span's last month
     std::vector<KontoMonat> Monate;     // the span's months with entries
 };
 
 struct Jahresbericht {
     std::string Pakt;
-    std::string Von, Bis;  // the span asked for, month keys
+    std::string Von, Bis;                   // the span asked for, month keys
     std::vector<std::string> OffeneMonate;  // months of the span that are not closed
     Jahreszahlen Summe;                     // Monat empty; Von/Bis of the closed months
     std::vector<Jahreszahlen> Monate;       // the closed months in order
@@ -102,8 +102,8 @@ struct Pruefposten {
     std::string Teilhaber;
     std::optional<Geld> Betrag;
     std::optional<Geld> Eigenanteil;
-    Geld Kasse = 0;    // what the line did to the cash box
-    Geld Bestand = 0;  // running balance after the line
+    Geld Kasse = 0;     // what the line did to the cash box
+    Geld Bestand = 0;   // running balance after the line
     std::string Beleg;  // the journal line it was recorded in
     // The bank payment it was booked from, where a statement was imported: the bank's day,
     // the amount and the start of the payment's key in "A_Bankimport.gem".

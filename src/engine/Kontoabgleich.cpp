@@ -15,9 +15,8 @@ int Kontoabgleich::Anzahl(Abgleichstand stand) const {
 }
 
 const AbgleichTeilhaber* Kontoabgleich::TeilhaberVon(const std::string& name) const {
-    const auto it = std::find_if(Teilhaber.begin(), Teilhaber.end(),
-                                 [&](const AbgleichTeilhaber& t) { return t.Name == name; });
-    return it == Teilhaber.end() ? nullptr : &*it;
+    const auto it = Index.find(name);
+    return it == Index.end() ? nullptr : &Teilhaber[it->second];
 }
 
 std::string Kontoabgleich::Erklaerung(const Abgleichzeile& zeile) const {
@@ -70,6 +69,7 @@ Kontoabgleich KontoauszugAbgleichen(const TGemeinhort& g, Dateisystem& fs, TBank
         for (const TTeilhaber::Zahlung& z : t.Zahlungen(a.Monat))
             if (!z.AusGuthaben() && z.Betrag() > 0) p.Einzahlungen.push_back(z.Betrag());
         t.Verwerfen();
+        a.Index.emplace(p.Name, a.Teilhaber.size());
         a.Teilhaber.push_back(std::move(p));
     }
     a.Zeilen = Abgleichen(a.Auszug, a.Teilhaber, a.Rahmen);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bank/Abgleich.h"
@@ -20,6 +21,8 @@ struct Kontoabgleich {
     AbgleichRahmen Rahmen;
     std::vector<AbgleichTeilhaber> Teilhaber;  // by name, as the partner files list
     std::vector<Abgleichzeile> Zeilen;         // one per payment, in the statement's order
+    // Position of each partner in Teilhaber by name: every row of a long statement asks.
+    std::unordered_map<std::string, std::size_t> Index;
 
     int Anzahl(Abgleichstand stand) const;
     // The partner by name; nullptr for none.

@@ -1,6 +1,6 @@
 #include "files/Bankimport.h"
 
-#include <string_view>
+#include <vector>
 
 namespace gem {
 
@@ -17,16 +17,18 @@ bool TBankimport::IstBekannt(const std::string& schluessel) const {
     return ValueExists(kEingelesen, schluessel);
 }
 
-std::unordered_set<std::string> TBankimport::Bekannte() const {
-    std::unordered_set<std::string> menge;
-    // Keys are written in lower case; a hand edit may have changed that.
-    SchluesselDurchlaufen(kEingelesen, [&](std::string_view k) {
-        std::string s(k);
+std::unordered_map<std::string, std::string> TBankimport::Bekannte() const {
+    std::unordered_map<std::string, std::string> liste;
+    std::vector<std::string> schluessel;
+    ReadSection(kEingelesen, schluessel);
+    for (const std::string& k : schluessel) {
+        // Keys are written in lower case; a hand edit may have changed that.
+        std::string s = k;
         for (char& c : s)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        menge.insert(std::move(s));
-    });
-    return menge;
+        liste.emplace(std::move(s), ReadString(kEingelesen, k, ""));
+    }
+    return liste;
 }
 
 void TBankimport::Merken(const std::string& schluessel, const std::string& wert) {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "foundations/RollMemIniFile.h"
 
@@ -20,7 +20,8 @@ class TBankimport : public TRollMemIniFile {
     explicit TBankimport(Dateisystem& fs);
 
     bool IstBekannt(const std::string& schluessel) const;
-    std::unordered_set<std::string> Bekannte() const;
+    // Every key with its record.
+    std::unordered_map<std::string, std::string> Bekannte() const;
     // `wert` says what became of the payment ("20060805,190,Beitrag,Mueller_Hans"); it must
     // be text the file can hold. Memory only.
     void Merken(const std::string& schluessel, const std::string& wert);

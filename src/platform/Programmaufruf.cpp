@@ -20,7 +20,8 @@ namespace {
 
 bool Ausfuehrbar(const std::string& pfad) {
     struct stat st {};
-    return ::stat(pfad.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(pfad.c_str(), X_OK) == 0;
+    return ::stat(pfad.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(pfad.c_str(), X_OK) == 0;
 }
 
 }  // namespace
@@ -49,8 +50,8 @@ int ProgrammAusfuehren(const std::string& programm, const std::vector<std::strin
     pid_t pid = 0;
     const int rc = ::posix_spawn(&pid, programm.c_str(), nullptr, nullptr, argv.data(), environ);
     if (rc != 0) {
-        fehler = "Das Programm „" + programm + "“ konnte nicht gestartet werden: " +
-                 std::strerror(rc) + ".";
+        fehler = "Das Programm „" + programm +
+                 "“ konnte nicht gestartet werden: " + std::strerror(rc) + ".";
         return -1;
     }
     int status = 0;

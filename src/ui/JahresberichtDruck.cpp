@@ -3,8 +3,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
-#include <QFontMetrics>
 #include <QFile>
+#include <QFontMetrics>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -78,7 +78,8 @@ QString Zelle(const QString& text) {
 
 QString Namensliste(const std::vector<std::pair<std::string, std::string>>& liste) {
     QString t;
-    for (const auto& [m, name] : liste) t += (t.isEmpty() ? "" : ", ") + H(name) + " (" + Monat(m) + ")";
+    for (const auto& [m, name] : liste)
+        t += (t.isEmpty() ? "" : ", ") + H(name) + " (" + Monat(m) + ")";
     return t;
 }
 
@@ -87,8 +88,7 @@ Verlauf VerlaufDesBerichts(const Jahresbericht& b, const Dateisystem& fs) {
     Verlauf v = VerlaufLesen(fs);
     const std::string von = b.Monate.front().Monat, bis = b.Monate.back().Monat;
     std::erase_if(v.Monate, [&](const MonatsWerte& m) { return m.Monat < von || m.Monat > bis; });
-    std::erase_if(v.Aenderungsmonate,
-                  [&](const std::string& m) { return m < von || m > bis; });
+    std::erase_if(v.Aenderungsmonate, [&](const std::string& m) { return m < von || m > bis; });
     return v;
 }
 
@@ -107,8 +107,10 @@ Druckdokument JahresberichtDokument(const Jahresbericht& b, const Dateisystem& f
          " bis " + Monat(b.Monate.back().Monat) + " &middot; Stand " + H(heute) + "</p>";
     if (!b.OffeneMonate.empty()) {
         QString offen;
-        for (const std::string& m : b.OffeneMonate) offen += (offen.isEmpty() ? "" : ", ") + Monat(m);
-        h += "<p class=\"klein\">Noch nicht abgeschlossen und daher nicht enthalten: " + offen + "</p>";
+        for (const std::string& m : b.OffeneMonate)
+            offen += (offen.isEmpty() ? "" : ", ") + Monat(m);
+        h += "<p class=\"klein\">Noch nicht abgeschlossen und daher nicht enthalten: " + offen +
+             "</p>";
     }
 
     h += "<h2>Kasse</h2><table class=\"k\">";
@@ -141,20 +143,22 @@ Druckdokument JahresberichtDokument(const Jahresbericht& b, const Dateisystem& f
     h += Zeile("eingetreten", QString::number(b.Eintritte.size()));
     h += Zeile("ausgetreten", QString::number(b.Austritte.size()));
     h += "</table>";
-    if (!b.Eintritte.empty()) h += "<p class=\"klein\">Eingetreten: " + Namensliste(b.Eintritte) + "</p>";
-    if (!b.Austritte.empty()) h += "<p class=\"klein\">Ausgetreten: " + Namensliste(b.Austritte) + "</p>";
+    if (!b.Eintritte.empty())
+        h += "<p class=\"klein\">Eingetreten: " + Namensliste(b.Eintritte) + "</p>";
+    if (!b.Austritte.empty())
+        h += "<p class=\"klein\">Ausgetreten: " + Namensliste(b.Austritte) + "</p>";
 
-    h += "<h2>Monate (Euro)</h2><table class=\"t m\" width=\"100%\" cellspacing=\"0\" cellpadding=\"1\" style=\"font-size: 6.5pt\"><thead><tr><th>Monat</th>"
+    h += "<h2>Monate (Euro)</h2><table class=\"t m\" width=\"100%\" cellspacing=\"0\" "
+         "cellpadding=\"1\" style=\"font-size: 6.5pt\"><thead><tr><th>Monat</th>"
          "<th>Beiträge</th><th>Nachz.</th><th>Rechnungen</th><th>Sozialant.</th>"
          "<th>Eigenant.</th><th>Honorare</th><th>Austritte</th><th>Ende</th><th>Offen</th>"
          "<th>Sozialanteil</th></tr></thead>";
     const auto zeile = [](const Jahreszahlen& z, const QString& name, bool summe) {
         return QString(summe ? "<tr class=\"s\">" : "<tr>") + "<td>" + name + "</td>" +
-               Zelle(Zahl(z.Beitraege())) +
-               Zelle(Zahl(z.Nachzahlungen)) + Zelle(Zahl(z.Rechnungen)) +
-               Zelle(Zahl(z.Sozialanteile())) + Zelle(Zahl(z.Eigenanteile)) +
-               Zelle(Zahl(z.Honorare)) + Zelle(Zahl(z.Austritte)) + Zelle(Zahl(z.Endbestand)) +
-               Zelle(Zahl(z.Offen)) +
+               Zelle(Zahl(z.Beitraege())) + Zelle(Zahl(z.Nachzahlungen)) +
+               Zelle(Zahl(z.Rechnungen)) + Zelle(Zahl(z.Sozialanteile())) +
+               Zelle(Zahl(z.Eigenanteile)) + Zelle(Zahl(z.Honorare)) + Zelle(Zahl(z.Austritte)) +
+               Zelle(Zahl(z.Endbestand)) + Zelle(Zahl(z.Offen)) +
                Zelle(z.ExtSozialanteil ? HtmlProzent(*z.ExtSozialanteil) : QString()) + "</tr>";
     };
     for (const Jahreszahlen& m : b.Monate) h += zeile(m, Monat(m.Monat), false);
@@ -175,13 +179,16 @@ Druckdokument JahresberichtDokument(const Jahresbericht& b, const Dateisystem& f
     if (!kurve.isNull()) {
         d.Dokument->addResource(QTextDocument::ImageResource, QUrl("gemeinhort:sozialanteil"),
                                 kurve.toImage());
-        h += "<h2 style=\"page-break-before: always\">Sozialanteil im Verlauf</h2><p><img src=\"gemeinhort:sozialanteil\" width=\"620\"></p>";
+        h += "<h2 style=\"page-break-before: always\">Sozialanteil im Verlauf</h2><p><img "
+             "src=\"gemeinhort:sozialanteil\" width=\"620\"></p>";
     }
 
-    h += QString(kurve.isNull() ? "<h2 style=\"page-break-before: always\">" : "<h2>") + "Bestätigung</h2><p>Der Bericht ist aus den Büchern des Pakts erstellt. Die "
+    h += QString(kurve.isNull() ? "<h2 style=\"page-break-before: always\">" : "<h2>") +
+         "Bestätigung</h2><p>Der Bericht ist aus den Büchern des Pakts erstellt. Die "
          "Kassenprüfer haben die Buchungen anhand der Prüfliste mit den Kontoauszügen der Bank "
          "verglichen.</p><p>&nbsp;</p><p>&nbsp;</p>"
-         "<table width=\"100%\" cellspacing=\"12\"><tr><td class=\"u\">Ort, Datum, Kassenwart/in</td>"
+         "<table width=\"100%\" cellspacing=\"12\"><tr><td class=\"u\">Ort, Datum, "
+         "Kassenwart/in</td>"
          "<td class=\"u\">Kassenprüfer/in</td><td class=\"u\">Kassenprüfer/in</td></tr></table>";
     h += "</body></html>";
     d.Dokument->setHtml(h);
@@ -224,9 +231,10 @@ Druckdokument PrueflisteDokument(const Pruefliste& l, const std::string& heute) 
             h += "<table class=\"t m\" width=\"100%\"><thead><tr><th>Tag</th><th>Betrag</th>"
                  "<th>Name</th><th>Zweck</th><th>Referenz</th><th>Kontoauszug</th></tr></thead>";
             for (const Bankposten& b : l.NichtGebucht)
-                h += "<tr><td>" + H(b.Tag) + "</td>" + Zelle(Euro(b.Gutschrift ? b.Betrag : -b.Betrag)) +
-                     "<td>" + H(b.Name) + "</td><td style=\"white-space: normal\">" + H(b.Zweck) +
-                     "</td><td>" + H(b.Referenz) + "</td><td>" + H(b.Datei) + "</td></tr>";
+                h += "<tr><td>" + H(b.Tag) + "</td>" +
+                     Zelle(Euro(b.Gutschrift ? b.Betrag : -b.Betrag)) + "<td>" + H(b.Name) +
+                     "</td><td style=\"white-space: normal\">" + H(b.Zweck) + "</td><td>" +
+                     H(b.Referenz) + "</td><td>" + H(b.Datei) + "</td></tr>";
             h += "</table>";
         }
     }
@@ -242,13 +250,14 @@ bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const 
     {
         QFile probe(pfad);
         if (!probe.open(QIODevice::WriteOnly)) {
-            fehler = "Die Datei „" + pfad + "“ kann nicht geschrieben werden: " + probe.errorString() + ".";
+            fehler = "Die Datei „" + pfad +
+                     "“ kann nicht geschrieben werden: " + probe.errorString() + ".";
             return false;
         }
     }
     const QString zeitraum = QString::fromStdString(ZeitraumText(b.Von, b.Bis));
-    const QString kopf = QString::fromStdString(b.Pakt) + " – Jahreskontoauszug " + zeitraum + " – " +
-                         QString::fromStdString(t.Anzeige);
+    const QString kopf = QString::fromStdString(b.Pakt) + " – Jahreskontoauszug " + zeitraum +
+                         " – " + QString::fromStdString(t.Anzeige);
     {
         QPdfWriter pdf(pfad);
         const int dpi = 300;
@@ -271,10 +280,15 @@ bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const 
         const QFont normal = schrift(9), fett = schrift(9), klein = schrift(7.5),
                     titel = schrift(16), abschnitt = schrift(12);
         QPainter p(&pdf);
-        const auto zeilenhoehe = [&](const QFont& f) { return QFontMetrics(f, &pdf).lineSpacing(); };
-        const auto euro = [](Geld g) { return QString::fromStdString(WaehrungText(static_cast<long double>(g) / GeldProEuro)); };
+        const auto zeilenhoehe = [&](const QFont& f) {
+            return QFontMetrics(f, &pdf).lineSpacing();
+        };
+        const auto euro = [](Geld g) {
+            return QString::fromStdString(WaehrungText(static_cast<long double>(g) / GeldProEuro));
+        };
         const auto monat = [](const std::string& m) {
-            return QString::fromStdString(m.size() == 6 ? m.substr(4, 2) + "/" + m.substr(0, 4) : m);
+            return QString::fromStdString(m.size() == 6 ? m.substr(4, 2) + "/" + m.substr(0, 4)
+                                                        : m);
         };
 
         // Month rows per page: the first page holds the head of the statement too.
@@ -320,11 +334,13 @@ bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const 
         y = std::max(y, mm(40));
         text(titel, "Jahreskontoauszug " + zeitraum);
         y += mm(1);
-        text(normal, QString::fromStdString(b.Pakt) + " · Teilhaber " + QString::fromStdString(t.Name) +
-                         " · Stand " + QString::fromStdString(heute));
+        text(normal, QString::fromStdString(b.Pakt) + " · Teilhaber " +
+                         QString::fromStdString(t.Name) + " · Stand " +
+                         QString::fromStdString(heute));
         y += mm(3);
         text(abschnitt, "Ihr Jahr");
-        const auto wertzeile = [&](const QString& titel_, const QString& wert, bool betont = false) {
+        const auto wertzeile = [&](const QString& titel_, const QString& wert,
+                                   bool betont = false) {
             p.setFont(normal);
             if (betont) p.drawLine(0, y, mm(100), y);
             p.drawText(QRect(0, y, mm(70), zeile), Qt::AlignLeft | Qt::AlignVCenter, titel_);
@@ -332,13 +348,15 @@ bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const 
             y += zeile;
         };
         wertzeile("Einzahlungen", euro(t.Einzahlungen));
-        if (t.Nachzahlungen) wertzeile("davon Nachzahlungen offener Beiträge", euro(t.Nachzahlungen));
+        if (t.Nachzahlungen)
+            wertzeile("davon Nachzahlungen offener Beiträge", euro(t.Nachzahlungen));
         wertzeile("Eingereichte Rechnungen", euro(t.Rechnungen));
         wertzeile("Auszahlungen", euro(t.Auszahlungen));
         wertzeile("davon Ihre Eigenanteile", euro(t.Eigenanteile));
         wertzeile("Offene Beiträge am Ende", euro(t.Offen));
         wertzeile("Guthaben am Ende", euro(t.Guthaben));
-        wertzeile("Kapitalanteil am Ende", t.Kapitalanteil ? euro(*t.Kapitalanteil) : QString("–"), true);
+        wertzeile("Kapitalanteil am Ende", t.Kapitalanteil ? euro(*t.Kapitalanteil) : QString("–"),
+                  true);
         if (!t.Austritt.empty()) {
             wertzeile("Ausgetreten im Monat", monat(t.Austritt));
             wertzeile("Auszahlung beim Austritt", euro(t.Austrittszahlung));
@@ -346,8 +364,8 @@ bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const 
         y += mm(3);
         text(abschnitt, "Monate");
 
-        const QStringList spalten{"Monat", "Einzahlungen", "Rechnungen", "Auszahlungen",
-                                  "Eigenanteile", "Guthaben", "Kapitalanteil"};
+        const QStringList spalten{"Monat",        "Einzahlungen", "Rechnungen",   "Auszahlungen",
+                                  "Eigenanteile", "Guthaben",     "Kapitalanteil"};
         const int erste = mm(22);
         const int rest = (breite - erste) / (spalten.size() - 1);
         const auto zelle = [&](int i) {
@@ -358,7 +376,8 @@ bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const 
             p.fillRect(QRect(0, y, breite, zeile), QColor(0xdd, 0xe6, 0xee));
             p.setFont(fett);
             for (int i = 0; i < spalten.size(); ++i)
-                p.drawText(zelle(i), (i ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, spalten[i]);
+                p.drawText(zelle(i), (i ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                           spalten[i]);
             y += zeile;
         };
         tabellenkopf();
@@ -380,7 +399,8 @@ bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const 
                                     m.Guthaben ? euro(m.Guthaben) : QString(),
                                     m.Kapitalanteil ? euro(*m.Kapitalanteil) : QString()};
             for (int i = 0; i < werte.size(); ++i)
-                p.drawText(zelle(i), (i ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, werte[i]);
+                p.drawText(zelle(i), (i ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                           werte[i]);
             y += zeile;
             p.setPen(QColor(0xe4, 0xe4, 0xe4));
             p.drawLine(0, y - 1, breite, y - 1);
@@ -395,10 +415,11 @@ bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const 
         }
         p.setFont(klein);
         p.setPen(QColor(0x40, 0x40, 0x40));
-        p.drawText(QRect(0, y, breite, mm(12)), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                   "Der Kapitalanteil ist Ihr Anteil am Kassenbestand am Ende des Monats; Guthaben "
-                   "ist über den Beitrag hinaus Gezahltes, das für die folgenden Monate als Beitrag "
-                   "gebucht wird.");
+        p.drawText(
+            QRect(0, y, breite, mm(12)), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+            "Der Kapitalanteil ist Ihr Anteil am Kassenbestand am Ende des Monats; Guthaben "
+            "ist über den Beitrag hinaus Gezahltes, das für die folgenden Monate als Beitrag "
+            "gebucht wird.");
     }
     if (QFile(pfad).size() == 0) {
         fehler = "Die Datei „" + pfad + "“ ist leer geblieben.";
@@ -447,7 +468,8 @@ bool AlsPdf(Druckdokument& d, const QString& pfad, QString& fehler) {
     {
         QFile probe(pfad);
         if (!probe.open(QIODevice::WriteOnly)) {
-            fehler = "Die Datei „" + pfad + "“ kann nicht geschrieben werden: " + probe.errorString() + ".";
+            fehler = "Die Datei „" + pfad +
+                     "“ kann nicht geschrieben werden: " + probe.errorString() + ".";
             return false;
         }
     }
@@ -468,9 +490,8 @@ bool AlsPdf(Druckdokument& d, const QString& pfad, QString& fehler) {
 }
 
 QString JahreskontoauszugDateiname(const Jahresbericht& b, const TeilhaberJahr& t) {
-    const std::string zeitraum = ZeitraumText(b.Von, b.Bis).size() == 4
-                                     ? ZeitraumText(b.Von, b.Bis)
-                                     : b.Von + "-" + b.Bis;
+    const std::string zeitraum =
+        ZeitraumText(b.Von, b.Bis).size() == 4 ? ZeitraumText(b.Von, b.Bis) : b.Von + "-" + b.Bis;
     return QString::fromStdString("Jahreskontoauszug_" + zeitraum + "_" + t.Name + ".pdf");
 }
 
@@ -483,7 +504,8 @@ int JahreskontoauszuegeSchreiben(const Jahresbericht& b, const std::string& heut
     }
     int n = 0;
     for (const TeilhaberJahr& t : b.Teilhaber) {
-        if (!JahreskontoauszugPdf(b, t, heute, dir.filePath(JahreskontoauszugDateiname(b, t)), fehler))
+        if (!JahreskontoauszugPdf(b, t, heute, dir.filePath(JahreskontoauszugDateiname(b, t)),
+                                  fehler))
             return n;
         ++n;
     }

@@ -56,8 +56,9 @@ TJahresberichtForm::TJahresberichtForm(Programm& programm, QWidget* parent)
     BtnPrueflistePdf = Benannt(new QPushButton("Prüfliste als PDF..."), "BtnPrueflistePdf");
     BtnAuszuege = Benannt(new QPushButton("Jahreskontoauszüge als PDF..."), "BtnAuszuege");
     BtnKontoauszug = Benannt(new QPushButton("Kontoauszug zur Prüfliste..."), "BtnKontoauszug");
-    BtnKontoauszug->setToolTip("Ein Kontoauszug der Bank (camt, MT940): die Prüfliste nennt seine "
-                               "Zahlungen des Jahres, die nie gebucht wurden.");
+    BtnKontoauszug->setToolTip(
+        "Ein Kontoauszug der Bank (camt, MT940): die Prüfliste nennt seine "
+        "Zahlungen des Jahres, die nie gebucht wurden.");
     for (QPushButton* b :
          {BtnDrucken, BtnPdf, BtnPrueflisteCsv, BtnPrueflistePdf, BtnAuszuege, BtnKontoauszug})
         unten->addWidget(b);
@@ -100,7 +101,8 @@ void TJahresberichtForm::Aktualisieren() {
     {
         const QSignalBlocker still(CBJahr);
         CBJahr->clear();
-        for (auto it = jahre.rbegin(); it != jahre.rend(); ++it) CBJahr->addItem(QString::number(*it));
+        for (auto it = jahre.rbegin(); it != jahre.rend(); ++it)
+            CBJahr->addItem(QString::number(*it));
         const int i = CBJahr->findText(gewaehlt);
         CBJahr->setCurrentIndex(i >= 0 ? i : 0);
     }
@@ -121,16 +123,19 @@ void TJahresberichtForm::Laden() {
     FVorschau.reset();
     const bool jahr = CBJahr->count() > 0;
     if (!jahr) {
-        LabHinweis->setText("Noch kein Monat abgeschlossen: der Jahresbericht entsteht aus den "
-                            "abgeschlossenen Monaten.");
+        LabHinweis->setText(
+            "Noch kein Monat abgeschlossen: der Jahresbericht entsteht aus den "
+            "abgeschlossenen Monaten.");
         TxtBericht->clear();
     } else {
         const auto z = ZeitraumLesen(CBJahr->currentText().toStdString());
         FVon = z->first;
         FBis = z->second;
         FP.Dlg.Sicher([&] {
-            FBericht = std::make_unique<Jahresbericht>(TJahresbericht(FP.Fs, FP.Zeit).Bericht(FVon, FBis));
-            FVorschau = std::make_unique<Druckdokument>(JahresberichtDokument(*FBericht, FP.Fs, Heute()));
+            FBericht =
+                std::make_unique<Jahresbericht>(TJahresbericht(FP.Fs, FP.Zeit).Bericht(FVon, FBis));
+            FVorschau =
+                std::make_unique<Druckdokument>(JahresberichtDokument(*FBericht, FP.Fs, Heute()));
         });
         if (FVorschau) TxtBericht->setDocument(FVorschau->Dokument.get());
         HinweisZeigen();
@@ -146,7 +151,8 @@ void TJahresberichtForm::HinweisZeigen() {
     if (!FBericht->OffeneMonate.empty())
         hinweis += QString(", %1 noch offen (nicht enthalten)").arg(FBericht->OffeneMonate.size());
     if (!FAuszuege.empty())
-        hinweis += QString("; Prüfliste mit %1 Kontoauszug/-auszügen abgeglichen").arg(FAuszuege.size());
+        hinweis +=
+            QString("; Prüfliste mit %1 Kontoauszug/-auszügen abgeglichen").arg(FAuszuege.size());
     LabHinweis->setText(hinweis + ".");
 }
 
@@ -158,8 +164,8 @@ bool TJahresberichtForm::KontoauszugHinzufuegen(const QString& pfad) {
 }
 
 void TJahresberichtForm::KontoauszugClick() {
-    const std::string pfad = FP.Dlg.DateiOeffnen("Kontoauszug|*.xml *.XML *.sta *.STA *.txt *.mt940",
-                                                 FP.Fs.Arbeitsverzeichnis());
+    const std::string pfad = FP.Dlg.DateiOeffnen(
+        "Kontoauszug|*.xml *.XML *.sta *.STA *.txt *.mt940", FP.Fs.Arbeitsverzeichnis());
     if (!pfad.empty()) KontoauszugHinzufuegen(Q(pfad));
 }
 
@@ -198,11 +204,13 @@ bool TJahresberichtForm::PrueflisteAlsCsv(const QString& pfad) {
         QSaveFile datei(pfad);
         // The byte order mark tells a spreadsheet that the text is UTF-8 (umlauts, "€").
         ok = datei.open(QIODevice::WriteOnly) && datei.write("\xEF\xBB\xBF") == 3 &&
-             datei.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) &&
+             datei.write(csv.data(), static_cast<qint64>(csv.size())) ==
+                 static_cast<qint64>(csv.size()) &&
              datei.commit();
         if (!ok)
-            FP.Dlg.Nachricht("Die Datei „" + pfad.toStdString() + "“ kann nicht geschrieben werden: " +
-                             datei.errorString().toStdString() + ".");
+            FP.Dlg.Nachricht(
+                "Die Datei „" + pfad.toStdString() +
+                "“ kann nicht geschrieben werden: " + datei.errorString().toStdString() + ".");
     });
     return ok;
 }
@@ -212,10 +220,11 @@ int TJahresberichtForm::JahreskontoauszuegeAlsPdf(const QString& ordner) {
     QString fehler;
     const int n = JahreskontoauszuegeSchreiben(*FBericht, Heute(), ordner, fehler);
     if (!fehler.isEmpty()) {
-        FP.Dlg.Nachricht(fehler.toStdString() + QString(" Geschrieben wurden %1 von %2 Jahreskontoauszügen.")
-                                                    .arg(std::max(n, 0))
-                                                    .arg(FBericht->Teilhaber.size())
-                                                    .toStdString());
+        FP.Dlg.Nachricht(fehler.toStdString() +
+                         QString(" Geschrieben wurden %1 von %2 Jahreskontoauszügen.")
+                             .arg(std::max(n, 0))
+                             .arg(FBericht->Teilhaber.size())
+                             .toStdString());
         return -1;
     }
     return n;

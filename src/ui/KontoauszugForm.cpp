@@ -107,6 +107,9 @@ TKontoauszugForm::TKontoauszugForm(Programm& programm, QWidget* parent)
                                   QAbstractItemView::SelectedClicked |
                                   QAbstractItemView::EditKeyPressed);
     TabZahlungen->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first rows: measuring every row of a statement of thousands of
+    // payments would take longer than reading and matching it.
+    TabZahlungen->horizontalHeader()->setResizeContentsPrecision(200);
     spalte->addWidget(TabZahlungen, 1);
     LabSumme = new QLabel;
     LabSumme->setObjectName(QStringLiteral("LabSumme"));

@@ -86,7 +86,9 @@ TEST_F(JahrCliTest, FalscheAufrufeAendernNichts) {
         {{"jahresbericht", "2007", "--pdf="}, CliAufruf, "fehlt der Wert"},
         {{"pruefliste", "2007", "--json"}, CliAufruf, "Unbekannte Option"},
         {{"jahreskontoauszuege"}, CliAufruf, "fehlen Angaben"},
-        {{"pruefliste", "2007", "/nirgends/juni.xml"}, CliFehler, "„/nirgends/juni.xml“ kann nicht"},
+        {{"pruefliste", "2007", "/nirgends/juni.xml"},
+         CliFehler,
+         "„/nirgends/juni.xml“ kann nicht"},
     };
     for (const auto& f : faelle) {
         const Ergebnis e = Cli(f.Aufruf);

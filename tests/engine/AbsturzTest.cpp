@@ -129,6 +129,34 @@ const Fall Faelle[] = {
      [](TGemeinhort& g, FesteUhr&, std::string& m) {
          g.Storno("Berta", {TGemeinhort::Korrekturart::Rechnung, "", 0}, m);
      }},
+    // A statement: a payment ahead, the return of a deposit and an executed transfer, with
+    // the references that keep them from being booked twice, all in one commit.
+    {"KontoauszugBuchen", JuliMitRechnungen,
+     [](TGemeinhort& g, FesteUhr&, std::string& m) {
+         TBankauszug a;
+         a.Datei = "juli.xml";
+         a.Konto = "DE12500105170648489890";
+         TBankzahlung carla;
+         carla.Buchungstag = "2006-07-11";
+         carla.Betrag = Euro(540);
+         carla.Name = "Carla";
+         carla.Bankreferenz = "R1";
+         TBankzahlung rueck = carla;
+         rueck.Betrag = Euro(180);
+         rueck.Gutschrift = false;
+         rueck.Rueckgabe = true;
+         rueck.Bankreferenz = "R2";
+         TBankzahlung ueberweisung = rueck;
+         ueberweisung.Rueckgabe = false;
+         ueberweisung.EndToEndId = "GH200606-1";
+         ueberweisung.Bankreferenz = "R3";
+         a.Zahlungen = {carla, rueck, ueberweisung};
+         g.KontoauszugBuchen(a,
+                             {{0, "Carla", Zahlungsart::Vorauszahlung},
+                              {1, "Anna", Zahlungsart::Storno},
+                              {2, "", Zahlungsart::Auszahlung}},
+                             m);
+     }},
     {"AbschlussMitGuthaben", JuliMitGuthaben,
      [](TGemeinhort& g, FesteUhr& uhr, std::string&) {
          (void)g.Monatsabschluss("200607", true, uhr.Heute());

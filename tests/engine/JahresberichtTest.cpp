@@ -161,7 +161,8 @@ TEST_F(JahresberichtTest, EinJahrMitKorrekturStornoGuthabenUndAustritt) {
     Einzahlen("Mueller_Hans", 180);
     Einzahlen("Schulz_Anna", 180);
     std::string meldung;
-    G().Korrektur("Schulz_Anna", {TGemeinhort::Korrekturart::Einzahlung, "", 0}, Euro(150), meldung);
+    G().Korrektur("Schulz_Anna", {TGemeinhort::Korrekturart::Einzahlung, "", 0}, Euro(150),
+                  meldung);
     ASSERT_EQ(meldung, "");
     G().Zahlungseingang("Weber_Karl", Euro(300.5), Zeit.Heute(), meldung);
     ASSERT_EQ(meldung, "");
@@ -201,7 +202,8 @@ TEST_F(JahresberichtTest, EinJahrMitKorrekturStornoGuthabenUndAustritt) {
     EXPECT_EQ(b.Summe.GuthabenZugang, Euro(40.5));
     EXPECT_EQ(b.TeilhaberAnfang, 0);
     EXPECT_EQ(b.TeilhaberEnde, 2);
-    EXPECT_EQ(b.Austritte, (std::vector<std::pair<std::string, std::string>>{{"200608", "Schulz_Anna"}}));
+    EXPECT_EQ(b.Austritte,
+              (std::vector<std::pair<std::string, std::string>>{{"200608", "Schulz_Anna"}}));
     ASSERT_EQ(b.Teilhaber.size(), 3u);
     for (const TeilhaberJahr& t : b.Teilhaber)
         if (t.Name == "Schulz_Anna") {
@@ -307,10 +309,10 @@ TEST_F(JahresberichtTest, BankzahlungenDerBuchungenUndNieGebuchte) {
     juni.Konto = "DE12500105170648489890";
     TBankzahlung gebuehr = gutschrift("2006-06-11", 4.5, "Sparkasse", "", "B5");
     gebuehr.Gutschrift = false;
-    juni.Zahlungen = {gutschrift("2006-06-03", 180, "ANNA ALT", "DE89370400440532013000", "B1"),
-                      gutschrift("2006-06-07", 360, "Carla C", "DE02500105170137075030", "B2"),
-                      gutschrift("2006-06-09", 50, "Unbekannt GmbH", "DE02100500000054540402", "B3"),
-                      gebuehr};
+    juni.Zahlungen = {
+        gutschrift("2006-06-03", 180, "ANNA ALT", "DE89370400440532013000", "B1"),
+        gutschrift("2006-06-07", 360, "Carla C", "DE02500105170137075030", "B2"),
+        gutschrift("2006-06-09", 50, "Unbekannt GmbH", "DE02100500000054540402", "B3"), gebuehr};
     std::string meldung;
     const auto e = G().KontoauszugBuchen(
         juni, SichereBuchungen(KontoauszugAbgleichen(G(), Posix, juni)), meldung);

@@ -160,6 +160,10 @@ TEST_F(KontoauszugTest, BuchtDieSicherenMerktSieSichUndBuchtNichtsZweimal) {
     const auto journal = Journal("200606");
     const Kontoabgleich wieder = Abgleich(Juni());
     EXPECT_EQ(wieder.Anzahl(Abgleichstand::Bekannt), 4);
+    // A known payment still says what it was booked as.
+    EXPECT_EQ(wieder.Zeilen[2].Teilhaber, "Carla");
+    EXPECT_EQ(wieder.Zeilen[2].Art, Zahlungsart::Vorauszahlung);
+    EXPECT_EQ(wieder.Zeilen[5].Art, Zahlungsart::Auszahlung);
     EXPECT_THAT(SichereBuchungen(wieder), IsEmpty());
     std::string meldung;
     std::vector<TGemeinhort::Bankbuchung> alle = {{0, "Anna", Zahlungsart::Beitrag},

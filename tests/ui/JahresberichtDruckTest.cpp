@@ -10,8 +10,8 @@
 #include "engine/Jahresbericht.h"
 #include "platform/Programmaufruf.h"
 #include "ui/FensterUmgebung.h"
-#include "ui/Programm.h"
 #include "ui/JahresberichtDruck.h"
+#include "ui/Programm.h"
 
 using namespace gem;
 
@@ -72,8 +72,8 @@ class JahresberichtDruckTest : public QObject {
 
         QCOMPARE(JahreskontoauszuegeSchreiben(b, "15.01.2007", verz + "/auszuege", fehler), 2);
         QVERIFY(fehler.isEmpty());
-        for (const char* name : {"Jahreskontoauszug_2006_Mueller_Hans.pdf",
-                                 "Jahreskontoauszug_2006_Schulz_Anna.pdf"})
+        for (const char* name :
+             {"Jahreskontoauszug_2006_Mueller_Hans.pdf", "Jahreskontoauszug_2006_Schulz_Anna.pdf"})
             QCOMPARE(Seiten(verz + "/auszuege/" + name), 1);
 
         // A file that cannot be written is said so, by name.
@@ -92,18 +92,19 @@ class JahresberichtDruckTest : public QObject {
                                     fehler),
                  0);
         QCOMPARE(Seiten(QString::fromStdString(verz + "/mit blank; und \"quote\".pdf")), 2);
-        QCOMPARE(ProgrammAusfuehren(GEM_BERICHT,
-                                    {"--dir", verz, "jahreskontoauszuege", "200601-200612",
-                                     verz + "/neu/ordner"},
-                                    fehler),
+        QCOMPARE(ProgrammAusfuehren(
+                     GEM_BERICHT,
+                     {"--dir", verz, "jahreskontoauszuege", "200601-200612", verz + "/neu/ordner"},
+                     fehler),
                  0);
-        QCOMPARE(QDir(QString::fromStdString(verz + "/neu/ordner")).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(QString::fromStdString(verz + "/neu/ordner")).entryList(QDir::Files).size(),
+                 2);
         // A year without a closed month, a wrong call: an exit code, nothing written.
-        QCOMPARE(ProgrammAusfuehren(GEM_BERICHT, {"--dir", verz, "pruefliste", "2030", verz + "/x.pdf"},
-                                    fehler),
+        QCOMPARE(ProgrammAusfuehren(GEM_BERICHT,
+                                    {"--dir", verz, "pruefliste", "2030", verz + "/x.pdf"}, fehler),
                  1);
-        QCOMPARE(ProgrammAusfuehren(GEM_BERICHT, {"--dir", verz, "pruefliste", "20x0", verz + "/x.pdf"},
-                                    fehler),
+        QCOMPARE(ProgrammAusfuehren(GEM_BERICHT,
+                                    {"--dir", verz, "pruefliste", "20x0", verz + "/x.pdf"}, fehler),
                  2);
         QVERIFY(!QFile::exists(QString::fromStdString(verz + "/x.pdf")));
     }
