@@ -19,11 +19,11 @@
 
 #include "FensterUmgebung.h"
 #include "common/FehlerDateisystem.h"
-#include "platform/Transaktion.h"
 #include "foundations/GemAlgorithmen.h"
 #include "foundations/GemKonst.h"
 #include "foundations/RollMemIniFile.h"
 #include "platform/TextFormen.h"
+#include "platform/Transaktion.h"
 #include "ui/DemokratForm.h"
 #include "ui/GemBuchungForm.h"
 #include "ui/GemBuchungForm_internal.h"
