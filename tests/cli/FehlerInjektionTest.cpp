@@ -81,7 +81,22 @@ struct Injektion : PosixHalter, ZaehlendesDateisystem {
 
 class FehlerInjektionTest : public ::testing::Test {
   protected:
-    void SetUp() override { KleinenPaktAnlegen(Verz / "basis"); }
+    // The small pact with the pact's bank account and a direct-debit mandate for Karl, who
+    // has not paid July, so the close writes its transfers file and "lastschrift" a debit.
+    void SetUp() override {
+        KleinenPaktAnlegen(Verz / "basis");
+        for (const std::vector<std::string>& befehl : std::vector<std::vector<std::string>>{
+                 {"bankverbindung", "IBAN=DE89370400440532013000",
+                  "Gläubiger-ID=DE98ZZZ09999999999"},
+                 {"adresse", "Weber_Karl", "IBAN=DE02120300000000202051",
+                  "Mandatsreferenz=GH-Karl", "Mandatsdatum=01.06.2006"}}) {
+            std::vector<std::string> argumente = {"--dir", Verz / "basis", "--heute",
+                                                  "25.07.2006"};
+            argumente.insert(argumente.end(), befehl.begin(), befehl.end());
+            std::ostringstream aus, fehler;
+            ASSERT_EQ(Kommandozeile(argumente, aus, fehler, false), CliErfolg) << fehler.str();
+        }
+    }
 
     // The books of a folder after the next start's repair: every file but the lock and the
     // batch files, which a release may or may not have removed.
@@ -164,6 +179,9 @@ TEST_F(FehlerInjektionTest, ExitNullNurMitWirkungSonstKeineWirkung) {
         {"verwerfen"},
         {"adresse", "Weber_Karl", "Stadt=Bonn"},
         {"korrektur", "Schulz_Anna", "rechnung", "60"},
+        {"storno", "Schulz_Anna", "rechnung"},
+        {"lastschrift"},
+        {"bankverbindung", "Kontoinhaber=Gemeinhort Köln"},
     };
     const Stand vorher = Buecher("basis");
     int laeufe = 0;
