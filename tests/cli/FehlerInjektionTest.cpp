@@ -88,10 +88,9 @@ class FehlerInjektionTest : public ::testing::Test {
         for (const std::vector<std::string>& befehl : std::vector<std::vector<std::string>>{
                  {"bankverbindung", "IBAN=DE89370400440532013000",
                   "Gläubiger-ID=DE98ZZZ09999999999"},
-                 {"adresse", "Weber_Karl", "IBAN=DE02120300000000202051",
-                  "Mandatsreferenz=GH-Karl", "Mandatsdatum=01.06.2006"}}) {
-            std::vector<std::string> argumente = {"--dir", Verz / "basis", "--heute",
-                                                  "25.07.2006"};
+                 {"adresse", "Weber_Karl", "IBAN=DE02120300000000202051", "Mandatsreferenz=GH-Karl",
+                  "Mandatsdatum=01.06.2006"}}) {
+            std::vector<std::string> argumente = {"--dir", Verz / "basis", "--heute", "25.07.2006"};
             argumente.insert(argumente.end(), befehl.begin(), befehl.end());
             std::ostringstream aus, fehler;
             ASSERT_EQ(Kommandozeile(argumente, aus, fehler, false), CliErfolg) << fehler.str();
