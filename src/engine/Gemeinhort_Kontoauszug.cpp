@@ -130,7 +130,7 @@ TGemeinhort::Bankimportergebnis TGemeinhort::KontoauszugBuchen(
         const auto merken = [&](const Bankbuchung& b, const std::string& was) {
             const TBankzahlung& z = auszug.Zahlungen[b.Zahlung];
             d.Import->Merken(schluessel[b.Zahlung],
-                             z.Buchungstag + "," + BetragText(z.Betrag) + "," + was);
+                             monat + "," + z.Buchungstag + "," + BetragText(z.Betrag) + "," + was);
         };
         std::vector<const Bankbuchung*> einzahlungen;
         // Cancellations first: each is an operation of its own on the files as they are,

@@ -35,6 +35,20 @@ void TBankimport::Merken(const std::string& schluessel, const std::string& wert)
     WriteString(kEingelesen, schluessel, wert);
 }
 
+int TBankimport::MonatVergessen(const std::string& monat) {
+    std::vector<std::string> schluessel;
+    ReadSection(kEingelesen, schluessel);
+    int anzahl = 0;
+    for (const std::string& k : schluessel) {
+        const std::string wert = ReadString(kEingelesen, k, "");
+        if (wert.rfind(monat + ",", 0) != 0 || wert.find(",Auszahlung ") != std::string::npos)
+            continue;
+        DeleteKey(kEingelesen, k);
+        ++anzahl;
+    }
+    return anzahl;
+}
+
 std::string TBankimport::Ausgefuehrt(const std::string& endToEndId) const {
     return ReadString(kAusgefuehrt, endToEndId, "");
 }
