@@ -32,7 +32,23 @@ Geld BetragLesen(const std::string& text) {
     if (!betrag)
         throw AufrufFehler("„" + text +
                            "“ ist kein gültiger Betrag (Beispiele: 180, 12,50, 1.234,50).");
+    // Money is booked to the cent; a finer amount would be stored rounded without a word
+    // ("0,00001" as 0,00).
+    if (*betrag % (GeldProEuro / 100) != 0)
+        throw AufrufFehler("„" + text +
+                           "“ hat mehr als zwei Nachkommastellen; gebucht wird auf den Cent "
+                           "genau (etwa 12,50).");
     return *betrag;
+}
+
+// An amount to book: also more than nothing, as an invoice or deposit of 0,00 is no booking.
+Geld BuchungsbetragLesen(const std::string& text) {
+    const Geld betrag = BetragLesen(text);
+    if (betrag <= 0)
+        throw AufrufFehler("„" + text +
+                           "“ ist kein Betrag, der gebucht werden kann: er muss "
+                           "größer als 0 sein.");
+    return betrag;
 }
 
 void KasseVerlangen(Buchhaltung& b) {
@@ -78,7 +94,7 @@ std::pair<std::string, std::string> FeldWert(const std::string& angabe) {
 int Einzahlen(Kontext& k) {
     const std::string& getippt = k.Argumente.at(0);
     std::optional<Geld> betrag;
-    if (k.Argumente.size() > 1) betrag = BetragLesen(k.Argumente[1]);
+    if (k.Argumente.size() > 1) betrag = BuchungsbetragLesen(k.Argumente[1]);
     Buchhaltung b(k);
     const auto vorhanden = b->TeilhaberFinden(getippt);
     std::string name = vorhanden.value_or(getippt);
@@ -191,7 +207,7 @@ std::string Gemeint(Buchhaltung& b, const std::string& getippt) {
 }
 
 int RechnungBuchen(Kontext& k) {
-    const Geld betrag = BetragLesen(k.Argumente.at(1));
+    const Geld betrag = BuchungsbetragLesen(k.Argumente.at(1));
     Buchhaltung b(k);
     const std::string name = Gemeint(b, k.Argumente.at(0));
     const std::string monat = b->GetBuchungsmonat();
@@ -224,7 +240,8 @@ int Auszahlen(Kontext& k) {
         throw Abgelehnt(
             "Nicht alle Auszahlungen konnten gebucht werden, weil eine Teilhaberdatei oder "
             "die Kassendatei nicht geschrieben werden konnte. Die betroffenen Teilhaber sind "
-            "unverändert; bitte die Dateien prüfen und die Auszahlungen erneut starten.");
+            "unverändert; bitte die Dateien prüfen und die Auszahlungen erneut starten. (" +
+            b->GetAuszahlungsFehler() + ")");
     k.Aus << "Alle Rechnungen des Monats " << monat << " sind ausgezahlt.\n";
     return CliErfolg;
 }
@@ -310,7 +327,11 @@ int Adresse(Kontext& k) {
     const auto vorhanden = b->TeilhaberFinden(getippt);
     const std::string name = vorhanden.value_or(getippt);
     if (!vorhanden) {
-        const std::string fehler = TGemeinhort::NeuerNameFehler(getippt);
+        std::string fehler = TGemeinhort::NeuerNameFehler(getippt);
+        // A partner who could never pay in: a deposit refuses a name this short.
+        if (fehler.empty() && Zeichen(getippt) < MindestLaengeName)
+            fehler = "Der Teilhabername braucht mindestens 4 Zeichen; „" + getippt +
+                     "“ wurde nicht angelegt.";
         if (!fehler.empty()) throw Abgelehnt(fehler);
         if (!k.Hat("--neu"))
             throw Abgelehnt("Dieser Teilhaber existiert nicht („" + getippt +

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -19,11 +20,12 @@
 #include "engine/Sicherung.h"
 #include "platform/Dateisystem.h"
 #include "platform/Festkomma.h"
+#include "platform/Lesesicht.h"
 #include "platform/Programmdaten.h"
 #include "platform/Sperre.h"
 #include "platform/Starter.h"
-#include "platform/Transaktion.h"
 #include "platform/TextFormen.h"
+#include "platform/Transaktion.h"
 #include "platform/Uhr.h"
 
 namespace gem {
@@ -349,7 +351,7 @@ bool CliStarter::DokumentOeffnen(const std::string& ziel, const std::string&) {
 }
 
 Buchhaltung::Buchhaltung(Kontext& k)
-    : Start(k.Fs), Engine(std::make_unique<TGemeinhort>(k.Fs, k.Zeit, Start)) {
+    : Start(k.Fs), Engine(std::make_unique<TGemeinhort>(k.Fs, k.Zeit, Start)), Fehler(k.Fehler) {
     if (k.AutomatischSichern) {
         Melder = std::make_unique<CliSicherungsMelder>(k);
         Sicherung = std::make_unique<TSicherung>(k.Fs, k.Zeit, Melder.get());
@@ -368,6 +370,9 @@ Buchhaltung::~Buchhaltung() = default;
 
 void Buchhaltung::Schliessen() {
     Engine->Freigeben();
+    // The command has happened; a step after its commit that failed is a warning.
+    for (const std::string& h : Engine->NachCommitHinweiseNehmen())
+        Fehler << "Warnung: Nach dem Festschreiben ist ein Schritt fehlgeschlagen: " << h << "\n";
 }
 
 std::optional<Geld> LiesBetrag(const std::string& text) {
@@ -381,6 +386,15 @@ std::optional<Geld> LiesBetrag(const std::string& text) {
 
 int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
                   std::ostream& fehler, bool terminal, bool automatischSichern) {
+    return Kommandozeile(argumente, aus, fehler, terminal, automatischSichern,
+                         [](const std::string& verzeichnis) {
+                             return std::make_unique<PosixDateisystem>(verzeichnis);
+                         });
+}
+
+int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
+                  std::ostream& fehler, bool terminal, bool automatischSichern,
+                  const DateisystemFabrik& dateisystem) {
     using namespace cli;
     const Befehl* befehl = nullptr;
     Aufruf a;
@@ -407,6 +421,7 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
             GesamtHilfe(aus);
         return CliErfolg;
     }
+    std::ostringstream puffer;
     try {
         namespace stdfs = std::filesystem;
         std::error_code ec;
@@ -443,17 +458,29 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
                               "“ existiert nicht.");
         }
 
-        PosixDateisystem fs(verzeichnis.string());
+        const std::unique_ptr<Dateisystem> eigenes = dateisystem(verzeichnis.string());
+        Dateisystem& fs = *eigenes;
         std::unique_ptr<Schreibzugriff> zugriff;
+        std::optional<Commitsperre> lesesperre;
+        std::optional<Lesesicht> sicht;
         // "bankverbindung" without fields and "bankimport" without --buchen only show: they
         // must not keep the window out.
         const std::string name = a.B->Name;
         const bool nurAnsehen = (name == "bankverbindung" && a.Argumente.empty()) ||
                                 (name == "bankimport" && !a.Schalter.count("--buchen"));
+        // Those that only look see the books through a view that writes nothing; a backup
+        // takes the writers' lock itself, and a bank import keeps its own files.
+        const bool lesend = (!a.B->Schreibt && name != "sicherung") ||
+                            (name == "bankverbindung" && a.Argumente.empty());
         if (a.B->Schreibt && !nurAnsehen) {
             zugriff = SchreibzugriffOeffnen(fs, fehler);
         } else {
-            // Looking writes nothing, not even a repair; it tells that one is due.
+            // A reader sees the books between two commits, never amid one; and it writes
+            // nothing, not even a repair, nor deletes what a writer left (its batch files).
+            if (lesend) {
+                lesesperre.emplace(fs.Arbeitsverzeichnis(), Commitsperre::Art::Lesen);
+                sicht.emplace(fs);
+            }
             const std::string offen = ReparaturAusstehend(fs);
             if (!offen.empty()) fehler << "Hinweis: " << offen << "\n";
         }
@@ -462,11 +489,22 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
             uhr = std::make_unique<FesteUhr>(*a.Heute);
         else
             uhr = std::make_unique<SystemUhr>();
-        Kontext k{fs, *uhr, aus, fehler, terminal, a.Argumente, a.Schalter};
+        // A reader's output waits until it has let go of the books, so a reader stopped by a
+        // full pipe ("| less") never keeps a writer waiting.
+        Kontext k{sicht ? static_cast<Dateisystem&>(*sicht) : fs,
+                  *uhr,
+                  lesend ? static_cast<std::ostream&>(puffer) : aus,
+                  fehler,
+                  terminal,
+                  a.Argumente,
+                  a.Schalter};
         k.Werte = a.Werte;
         k.AutomatischSichern = automatischSichern;
         try {
-            return a.B->Ausfuehren(k);
+            const int ergebnis = a.B->Ausfuehren(k);
+            lesesperre.reset();
+            aus << puffer.str();
+            return ergebnis;
         } catch (const NachCommitFehler& e) {
             // Past its commit point the command has happened: reporting it as failed would
             // have it done twice by a retry. What failed afterwards is a warning, and the
@@ -483,12 +521,12 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
             return CliErfolg;
         }
     } catch (const AufrufFehler& e) {
-        aus << std::flush;
+        aus << puffer.str() << std::flush;
         fehler << "gemeinhort-cli: " << e.what() << "\nAufruf: gemeinhort-cli [OPTIONEN] "
                << a.B->Aufruf << "\n";
         return CliAufruf;
     } catch (const std::exception& e) {
-        aus << std::flush;
+        aus << puffer.str() << std::flush;
         fehler << "Fehler: " << e.what() << "\n";
         return CliFehler;
     }

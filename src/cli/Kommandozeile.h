@@ -3,6 +3,8 @@
 // a script path is taken relative to the process's current directory.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "foundations/Geld.h"
 
 namespace gem {
+
+class Dateisystem;
 
 // Exit codes: 0 done, 1 the work failed (message on `fehler`), 2 wrong command line.
 constexpr int CliErfolg = 0;
@@ -23,6 +27,13 @@ constexpr int CliAufruf = 2;
 // their folders.
 int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
                   std::ostream& fehler, bool terminal, bool automatischSichern = false);
+
+// The file system of the working directory whose path it is given; the command line uses
+// the real one, a test one that fails chosen calls.
+using DateisystemFabrik = std::function<std::unique_ptr<Dateisystem>(const std::string&)>;
+int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
+                  std::ostream& fehler, bool terminal, bool automatischSichern,
+                  const DateisystemFabrik& dateisystem);
 
 // The status values in the forms of the main window's status panel, so both show the same:
 // the balance rounded to 8 significant digits in the currency form («1.234.567,90 €»), the

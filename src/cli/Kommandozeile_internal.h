@@ -150,6 +150,7 @@ struct Buchhaltung {
     std::unique_ptr<TSicherung> Sicherung;
     std::unique_ptr<TGemeinhort> Engine;
     bool Geoeffnet = false;
+    std::ostream& Fehler;
 };
 
 // A money amount as a German user types it (the platform's LiesBetrag: «180», «12,50»,

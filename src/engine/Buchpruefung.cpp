@@ -116,6 +116,10 @@ std::vector<std::string> Pruefung::Ausfuehren() {
     }
     for (const std::string& datei : FFs.Auflisten("", TeilhaberMuster)) Teilhaberdatei(datei);
     for (const std::string& datei : FFs.Auflisten("", AusgetretenMuster)) Teilhaberdatei(datei);
+    for (const std::string& ordner : FFs.Unterordner(""))
+        if (PasstZuMuster(ordner, TeilhaberMuster) || PasstZuMuster(ordner, AusgetretenMuster))
+            Befund("Die Teilhaberdatei „" + ordner +
+                   "“ ist ein Ordner und kann nicht gelesen werden.");
     Monatsfolge();
     Kapitalanteile();
     return FBefunde;
@@ -409,8 +413,17 @@ void Pruefung::Monatsfolge() {
                             KassenDatei(vor->first) + "“)",
                         *m.SummeVormonat, *vor->second.Summe);
     }
-    // History sections of months without a cash file.
+    // History sections of months without a cash file; and the missing-value marker, which
+    // a close once copied there from a damaged contract value.
     for (const std::string& monat : FDaten->GesicherteMonate()) {
+        std::vector<std::string> schluessel;
+        FDaten->ReadSection("Monat" + monat, schluessel);
+        for (const std::string& k : schluessel)
+            if (FDaten->ReadString("Monat" + monat, k, "") == "-2147483648")
+                Befund("Im Monatsabschnitt „Monat" + monat + "“ in „" + HauptDatei +
+                       "“ steht für „" + k +
+                       "“ der Platzhalter für einen fehlenden Wert (-2147483648) statt des "
+                       "Werts, mit dem der Monat abgeschlossen wurde.");
         if (IstMonatsschluessel(monat) && !FMonate.count(monat))
             Befund("Zum Monatsabschnitt „Monat" + monat + "“ in „" + HauptDatei +
                    "“ fehlt die Kassendatei „" + KassenDatei(monat) + "“.");
@@ -418,6 +431,15 @@ void Pruefung::Monatsfolge() {
 }
 
 void Pruefung::Kapitalanteile() {
+    // A close rescales the capital shares of every partner to the balance; a closed month
+    // with a balance and partner files but no share at all was closed without them.
+    const bool teilhaber = !FFs.Auflisten("", TeilhaberMuster).empty() ||
+                           !FFs.Auflisten("", AusgetretenMuster).empty();
+    for (const auto& [monat, m] : FMonate)
+        if (teilhaber && m.Abgeschlossen && monat < FBuchungsmonat && m.Summe && *m.Summe > 0 &&
+            !FKapital.count(monat))
+            Befund("Der abgeschlossene Monat " + monat +
+                   " hat keine Kapitalanteile: keine Teilhaberdatei trägt einen für ihn.");
     for (const auto& [monat, summeAnzahl] : FKapital) {
         const auto it = FMonate.find(monat);
         if (it == FMonate.end() || !it->second.Abgeschlossen || !it->second.Summe) continue;

@@ -16,6 +16,15 @@
 namespace gem {
 
 std::vector<std::string> TeilhaberDateien(const Dateisystem& fs) {
+    // The listing holds plain files only: a partner whose file became a folder would drop
+    // out of every view, and a close would run without him.
+    for (const std::string& ordner : fs.Unterordner(""))
+        if (PasstZuMuster(ordner, TeilhaberMuster))
+            throw DateiFehler("Die Teilhaberdatei „" + ordner +
+                              "“ ist ein Ordner und kann nicht gelesen werden. Ohne sie fehlte "
+                              "der Teilhaber in den Übersichten und im Monatsabschluss; bitte "
+                              "den Ordner umbenennen und die Datei aus einer Sicherung "
+                              "wiederherstellen.");
     return fs.Auflisten("", TeilhaberMuster);
 }
 
@@ -197,8 +206,9 @@ void Vorgang::Festschreiben() {
     for (auto& aktion : aktionen) {
         try {
             aktion();
-        } catch (const std::exception&) {
-            // The operation is done and on disk; a list that does not open changes nothing.
+        } catch (const std::exception& e) {
+            // The operation is done and on disk; what failed afterwards is told, not undone.
+            FG.FNachCommitHinweise.emplace_back(e.what());
         }
     }
 }

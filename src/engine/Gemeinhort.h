@@ -332,6 +332,11 @@ class TGemeinhort {
     // What the last close has to say about its SEPA credit transfer file (not written, or
     // payees left out); empty when the file holds every transfer of "Transfers.tra".
     const std::string& GetBankHinweis() const { return FBankHinweis; }
+    // Why the last Auszahlungen() answered false: the file error with its cause.
+    const std::string& GetAuszahlungsFehler() const { return FAuszahlungsFehler; }
+    // What failed after an operation had committed (a backup copy, a list that did not
+    // open): the operation stands, these are warnings. Taking them empties the list.
+    std::vector<std::string> NachCommitHinweiseNehmen() { return std::move(FNachCommitHinweise); }
     struct Lastschriftlauf {
         std::string Datei;  // empty when no file was written
         int Anzahl = 0;
@@ -522,6 +527,8 @@ class TGemeinhort {
     // The transfers of the list being written, and what the close says about its SEPA file.
     std::vector<Zahlungsposten> FZahlungen;
     std::string FBankHinweis;
+    std::string FAuszahlungsFehler;
+    std::vector<std::string> FNachCommitHinweise;
 };
 
 }  // namespace gem

@@ -22,8 +22,9 @@ bool TGemeinhort::Auszahlungen(const std::string& monat) {
         throw;
     } catch (const BeschaedigtFehler&) {
         throw;  // its message names what to mend
-    } catch (const DateiFehler&) {
-        // Nothing was paid out; the caller says so.
+    } catch (const DateiFehler& e) {
+        // Nothing was paid out; the caller says so, with the cause.
+        FAuszahlungsFehler = e.what();
         return false;
     }
 }

@@ -2,6 +2,7 @@
 // list, and the direct debits of the contributions still open in a month.
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,12 @@ SepaAnschrift AnschriftAus(const TTeilhaber& t) {
 
 std::string TGemeinhort::AdressfeldPruefen(const std::string& feld, const std::string& wert,
                                            const DatumZeit& heute) {
+    // A key with a bracket is read back as a section header: stored, it would turn the
+    // partner file's address into a damaged line.
+    if (feld.find_first_of("[]") != std::string::npos)
+        throw std::invalid_argument("Das Adressfeld „" + feld +
+                                    "“ kann nicht gespeichert werden: ein Feldname darf kein „[“ "
+                                    "und kein „]“ enthalten. Es wurde nichts gespeichert.");
     return BankfeldPruefen(feld, wert, heute);
 }
 

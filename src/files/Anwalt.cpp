@@ -8,18 +8,14 @@ TAnwalt::TAnwalt(Dateisystem& fs, const std::string& dateiname) : TRollMemIniFil
 
 bool TAnwalt::HonorarBuchen(const std::string& monat, const DatumZeit& datum,
                             Geld ausEingangsbuchungen, Geld ausRechnungsbuchungen) {
-    try {
-        const std::string s = "Honorare" + monat;
-        WriteDateTime(s, "berechnet am", datum);
-        dateiwerte::SchreibeGeld(*this, s, "aus Eingangsbuchungen", ausEingangsbuchungen);
-        dateiwerte::SchreibeGeld(*this, s, "aus Rechnungsbuchungen", ausRechnungsbuchungen);
-        dateiwerte::SchreibeGeld(*this, s, "Honorare gesamt",
-                                 ausEingangsbuchungen + ausRechnungsbuchungen);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    const std::string s = "Honorare" + monat;
+    WriteDateTime(s, "berechnet am", datum);
+    dateiwerte::SchreibeGeld(*this, s, "aus Eingangsbuchungen", ausEingangsbuchungen);
+    dateiwerte::SchreibeGeld(*this, s, "aus Rechnungsbuchungen", ausRechnungsbuchungen);
+    dateiwerte::SchreibeGeld(*this, s, "Honorare gesamt",
+                             ausEingangsbuchungen + ausRechnungsbuchungen);
+    UpdateFile();
+    return true;
 }
 
 Geld TAnwalt::GetHonorare(const std::string& monat) const {

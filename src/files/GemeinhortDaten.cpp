@@ -67,25 +67,21 @@ void TGemeinhortDaten::NeuAnlegen(const std::string& programm, const std::string
 bool TGemeinhortDaten::VertragErgaenzen(const DatumZeit& datum, Geld beitrag, Geld honorarEingang,
                                         Geld honorarRechnung, Geld daempfung, Geld grundsicherung,
                                         Geld limitVirtSumme) {
-    try {
-        const std::string monat = DatumZuVertragsmonat(datum);
-        const std::string abschnitt = kErgaenzung + monat;
-        WriteFloat(abschnitt, kErgaenzung, datum.Tagnummer());
-        for (const std::string& s : {abschnitt, kAktuell}) {
-            SchreibeGeld(*this, s, "Beitrag", beitrag);
-            SchreibeGeld(*this, s, "HonorarEingangsbuchung", honorarEingang);
-            SchreibeGeld(*this, s, "HonorarRechnungsbuchung", honorarRechnung);
-            SchreibeGeld(*this, s, "Daempfung", daempfung);
-            SchreibeGeld(*this, s, "Grundsicherung", grundsicherung);
-            SchreibeGeld(*this, s, "LimitVirtSumme", limitVirtSumme);
-        }
-        WriteString(kStart, kErgaenzung + monat, abschnitt);
-        WriteString(kAktuell, kErgaenzung, abschnitt);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
+    const std::string monat = DatumZuVertragsmonat(datum);
+    const std::string abschnitt = kErgaenzung + monat;
+    WriteFloat(abschnitt, kErgaenzung, datum.Tagnummer());
+    for (const std::string& s : {abschnitt, kAktuell}) {
+        SchreibeGeld(*this, s, "Beitrag", beitrag);
+        SchreibeGeld(*this, s, "HonorarEingangsbuchung", honorarEingang);
+        SchreibeGeld(*this, s, "HonorarRechnungsbuchung", honorarRechnung);
+        SchreibeGeld(*this, s, "Daempfung", daempfung);
+        SchreibeGeld(*this, s, "Grundsicherung", grundsicherung);
+        SchreibeGeld(*this, s, "LimitVirtSumme", limitVirtSumme);
     }
+    WriteString(kStart, kErgaenzung + monat, abschnitt);
+    WriteString(kAktuell, kErgaenzung, abschnitt);
+    UpdateFile();
+    return true;
 }
 
 std::vector<std::string> TGemeinhortDaten::AnwaltFelder() const {
@@ -195,15 +191,29 @@ Geld TGemeinhortDaten::GetLimitVirtSumme() const {
 // --- monthly history ---------------------------------------------------------------------
 
 bool TGemeinhortDaten::MonatSichern(const std::string& monat) {
-    try {
-        const std::string ziel = Monatsabschnitt(monat);
-        for (const char* k : kVertragsschluessel)
-            WriteFloat(ziel, k, ReadFloat(kAktuell, k, FehltWert));
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
+    const std::string ziel = Monatsabschnitt(monat);
+    for (const char* k : kVertragsschluessel) {
+        const double wert = ReadFloat(kAktuell, k, FehltWert);
+        if (wert != FehltWert) {
+            WriteFloat(ziel, k, wert);
+            continue;
+        }
+        // Missing or damaged: the close computed with the fallback, so the history records
+        // that value rather than the missing-value marker.
+        const std::string s = k;
+        if (s == "Beitrag") SchreibeGeld(*this, ziel, k, GetBeitrag());
+        if (s == "HonorarEingangsbuchung")
+            SchreibeGeld(*this, ziel, k, GetHonorarEingangsbuchung());
+        if (s == "HonorarRechnungsbuchung")
+            SchreibeGeld(*this, ziel, k, GetHonorarRechnungsbuchung());
+        if (s == "IntSozialanteil") WriteFloat(ziel, k, GetIntSozialanteil());
+        if (s == "ExtSozialanteil") WriteFloat(ziel, k, GetExtSozialanteil());
+        if (s == "Daempfung") WriteFloat(ziel, k, GetDaempfung());
+        if (s == "Grundsicherung") SchreibeGeld(*this, ziel, k, GetGrundsicherung());
+        if (s == "LimitVirtSumme") SchreibeGeld(*this, ziel, k, GetLimitVirtSumme());
     }
+    UpdateFile();
+    return true;
 }
 
 void TGemeinhortDaten::SetMonatEingangsbuchungen(const std::string& monat, std::int32_t anzahl) {
@@ -246,22 +256,18 @@ Geld TGemeinhortDaten::GetMonatBeitrag(const std::string& monat) const {
 }
 
 bool TGemeinhortDaten::MonatZuruecksetzen(const std::string& monat) {
-    try {
-        const std::string abschnitt = Monatsabschnitt(monat);
-        // The start month has no history of the month before it: its contract is the
-        // start data.
-        const std::string quelle = monat == GetStartmonat() ? kStart : abschnitt;
-        for (const char* k : kVertragsschluessel) {
-            // Only seven values go back: the current external share keeps its value.
-            if (std::string(k) == "ExtSozialanteil") continue;
-            WriteFloat(kAktuell, k, ReadFloat(quelle, k, FehltWert));
-        }
-        EraseSection(abschnitt);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
+    const std::string abschnitt = Monatsabschnitt(monat);
+    // The start month has no history of the month before it: its contract is the
+    // start data.
+    const std::string quelle = monat == GetStartmonat() ? kStart : abschnitt;
+    for (const char* k : kVertragsschluessel) {
+        // Only seven values go back: the current external share keeps its value.
+        if (std::string(k) == "ExtSozialanteil") continue;
+        WriteFloat(kAktuell, k, ReadFloat(quelle, k, FehltWert));
     }
+    EraseSection(abschnitt);
+    UpdateFile();
+    return true;
 }
 
 }  // namespace gem

@@ -46,13 +46,9 @@ void TageseintragSchreiben(TRollMemIniFile& d, const std::string& abschnitt,
 // document needs no undo of its own.
 template <typename Schritte>
 bool Buchen(TRollMemIniFile& d, Schritte schritte) {
-    try {
-        schritte();
-        d.UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    schritte();
+    d.UpdateFile();
+    return true;
 }
 
 }  // namespace
@@ -61,42 +57,34 @@ TKasse::TKasse(Dateisystem& fs, const std::string& dateiname) : TRollMemIniFile(
 
 bool TKasse::Eroeffnen(const std::string& monat, const DatumZeit& datum, Geld beitrag,
                        Geld honorarEingang, Geld honorarRechnung, Geld eroeffnungsbetrag) {
-    try {
-        WriteDateTime(kKopf, "Kassendatei vom Monat " + monat + " eröffnet am", datum.NurDatum());
-        SchreibeGeld(*this, kKopf, "Beitrag", beitrag);
-        SchreibeGeld(*this, kKopf, "HonorarEingangsbuchung", honorarEingang);
-        SchreibeGeld(*this, kKopf, "HonorarAusgangsbuchung", honorarRechnung);
-        SchreibeGeld(*this, kKasse, "Summe", eroeffnungsbetrag);
-        SchreibeGeld(*this, kKasse, "SummeVormonat", eroeffnungsbetrag);
-        for (const char* k : {"Einzahlungen", "Rechnungen", "Eigenanteile", "Auszahlungen"})
-            SchreibeGeld(*this, kKasse, k, 0);
-        WriteInteger(kKasse, "Eingangsbuchungen" + monat, 0);
-        WriteInteger(kKasse, "Rechnungsbuchungen" + monat, 0);
-        WriteInteger(kKasse, "Ausgangsbuchungen" + monat, 0);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    WriteDateTime(kKopf, "Kassendatei vom Monat " + monat + " eröffnet am", datum.NurDatum());
+    SchreibeGeld(*this, kKopf, "Beitrag", beitrag);
+    SchreibeGeld(*this, kKopf, "HonorarEingangsbuchung", honorarEingang);
+    SchreibeGeld(*this, kKopf, "HonorarAusgangsbuchung", honorarRechnung);
+    SchreibeGeld(*this, kKasse, "Summe", eroeffnungsbetrag);
+    SchreibeGeld(*this, kKasse, "SummeVormonat", eroeffnungsbetrag);
+    for (const char* k : {"Einzahlungen", "Rechnungen", "Eigenanteile", "Auszahlungen"})
+        SchreibeGeld(*this, kKasse, k, 0);
+    WriteInteger(kKasse, "Eingangsbuchungen" + monat, 0);
+    WriteInteger(kKasse, "Rechnungsbuchungen" + monat, 0);
+    WriteInteger(kKasse, "Ausgangsbuchungen" + monat, 0);
+    UpdateFile();
+    return true;
 }
 
 bool TKasse::Abschliessen(const std::string& monat, const DatumZeit& heute) {
-    try {
-        const Geld summe = GetSumme();
-        const double vormonat = ReadFloat(kKasse, "SummeVormonat", FehltWert);
-        if (vormonat != FehltWert) {
-            SchreibeGeld(*this, kKasse, "Kassengewinn", summe - GetSummeVormonat());
-            const std::int32_t anzahl = GetEingangsbuchungen(monat);
-            if (ReadInteger(kKasse, "Eingangsbuchungen" + monat, FehltInt) > 0 && anzahl > 0)
-                WriteFloat(kKasse, "mittlerer Kassengewinn",
-                           ReadFloat(kKasse, "Kassengewinn", FehltWert) / anzahl);
-        }
-        SetAbgeschlossen(heute);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
+    const Geld summe = GetSumme();
+    const double vormonat = ReadFloat(kKasse, "SummeVormonat", FehltWert);
+    if (vormonat != FehltWert) {
+        SchreibeGeld(*this, kKasse, "Kassengewinn", summe - GetSummeVormonat());
+        const std::int32_t anzahl = GetEingangsbuchungen(monat);
+        if (ReadInteger(kKasse, "Eingangsbuchungen" + monat, FehltInt) > 0 && anzahl > 0)
+            WriteFloat(kKasse, "mittlerer Kassengewinn",
+                       ReadFloat(kKasse, "Kassengewinn", FehltWert) / anzahl);
     }
+    SetAbgeschlossen(heute);
+    UpdateFile();
+    return true;
 }
 
 bool TKasse::IstAbgeschlossen() const {
@@ -176,20 +164,16 @@ std::vector<std::string> TKasse::BuchungswertePruefen(const std::string& monat) 
 
 bool TKasse::BucheHonorar(const DatumZeit& datum, Geld ausEingangsbuchungen,
                           Geld ausRechnungsbuchungen) {
-    try {
-        const Geld gesamt = ausEingangsbuchungen + ausRechnungsbuchungen;
-        const std::string s = "Honorarbuchung";
-        WriteDateTime(s, "Datum", datum.NurDatum());
-        SchreibeGeld(*this, s, "Honorare aus Einbuchungen", ausEingangsbuchungen);
-        SchreibeGeld(*this, s, "Honorare aus Rechnungen", ausRechnungsbuchungen);
-        SchreibeGeld(*this, s, "Honorare gesamt", gesamt);
-        GeldFortschreiben(*this, kKasse, "Summe", -gesamt);
-        GeldFortschreiben(*this, kKasse, "Auszahlungen", gesamt);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    const Geld gesamt = ausEingangsbuchungen + ausRechnungsbuchungen;
+    const std::string s = "Honorarbuchung";
+    WriteDateTime(s, "Datum", datum.NurDatum());
+    SchreibeGeld(*this, s, "Honorare aus Einbuchungen", ausEingangsbuchungen);
+    SchreibeGeld(*this, s, "Honorare aus Rechnungen", ausRechnungsbuchungen);
+    SchreibeGeld(*this, s, "Honorare gesamt", gesamt);
+    GeldFortschreiben(*this, kKasse, "Summe", -gesamt);
+    GeldFortschreiben(*this, kKasse, "Auszahlungen", gesamt);
+    UpdateFile();
+    return true;
 }
 
 bool TKasse::BucheEinzahlung(const std::string& monat, const std::string& name, Geld betrag,

@@ -109,18 +109,14 @@ TTeilhaber::TTeilhaber(Dateisystem& fs, const std::string& dateiname)
     : TRollMemIniFile(fs, dateiname) {}
 
 bool TTeilhaber::Anlegen(const std::string& name) {
-    try {
-        WriteString(kKopf, "Teilhaber", name);
-        SchreibeGeld(*this, kKopf, "SummeEinz", 0);
-        SchreibeGeld(*this, kKopf, "SummeEigen", 0);
-        SchreibeGeld(*this, kKopf, "SummeAusz", 0);
-        WriteInteger(kKopf, "AnzahlEinz", 0);
-        WriteInteger(kKopf, "AnzahlAusz", 0);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    WriteString(kKopf, "Teilhaber", name);
+    SchreibeGeld(*this, kKopf, "SummeEinz", 0);
+    SchreibeGeld(*this, kKopf, "SummeEigen", 0);
+    SchreibeGeld(*this, kKopf, "SummeAusz", 0);
+    WriteInteger(kKopf, "AnzahlEinz", 0);
+    WriteInteger(kKopf, "AnzahlAusz", 0);
+    UpdateFile();
+    return true;
 }
 
 Geld TTeilhaber::GetEinzahlungMonat(const std::string& monat) const {
@@ -213,18 +209,14 @@ std::string TTeilhaber::GetAdressfeld(const std::string& feld) const {
 
 bool TTeilhaber::SetAdressfeld(const std::string& feld, const std::string& wert,
                                const std::string& suffix) {
-    try {
-        // Text the file cannot hold is refused before the old value is archived: a refused
-        // change must not leave an archive entry behind for a change that never happened.
-        if (!IstAnsiDarstellbar(feld) || !IstAnsiDarstellbar(wert) || !IstAnsiDarstellbar(suffix))
-            return false;
-        const std::string alt = GetAdressfeld(feld);
-        if (wert != alt && !alt.empty()) WriteString(kAdresse + "_alt" + suffix, feld, alt);
-        WriteString(kAdresse, feld, wert);
-        return true;
-    } catch (...) {
+    // Text the file cannot hold is refused before the old value is archived: a refused
+    // change must not leave an archive entry behind for a change that never happened.
+    if (!IstAnsiDarstellbar(feld) || !IstAnsiDarstellbar(wert) || !IstAnsiDarstellbar(suffix))
         return false;
-    }
+    const std::string alt = GetAdressfeld(feld);
+    if (wert != alt && !alt.empty()) WriteString(kAdresse + "_alt" + suffix, feld, alt);
+    WriteString(kAdresse, feld, wert);
+    return true;
 }
 
 // --- open contributions --------------------------------------------------------------------
@@ -245,99 +237,75 @@ void TTeilhaber::SummeOffenFortschreiben(const std::string& monat, Geld beitrag)
 // --- bookings ------------------------------------------------------------------------------
 
 bool TTeilhaber::BucheEinzahlung(const std::string& monat, Geld betrag) {
-    try {
-        GeldFortschreiben(*this, kKopf, "SummeEinz", betrag);
-        ZaehlerAendern(*this, kKopf, "AnzahlEinz", FehltInt, 1);
-        EintragSchreiben(*this, kEinzahlungen, monat, betrag);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    GeldFortschreiben(*this, kKopf, "SummeEinz", betrag);
+    ZaehlerAendern(*this, kKopf, "AnzahlEinz", FehltInt, 1);
+    EintragSchreiben(*this, kEinzahlungen, monat, betrag);
+    UpdateFile();
+    return true;
 }
 
 bool TTeilhaber::BucheRechnung(const std::string& monat, Geld betrag) {
-    try {
-        EintragSchreiben(*this, kRechnungen, monat, betrag);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    EintragSchreiben(*this, kRechnungen, monat, betrag);
+    UpdateFile();
+    return true;
 }
 
 bool TTeilhaber::BucheAuszahlung(const std::string& monat, Geld betrag, Geld sozialanteil) {
-    try {
-        const Geld eingezahlt = LiesGeld(*this, kKopf, "SummeEinz");
-        // A partner who owes contributions gets a smaller social share.
-        const Geld anteil = Anteilsbetrag(eingezahlt, GetSummeOffen(), sozialanteil);
-        const Geld eigen = Eigenbetrag(betrag, anteil);
-        GeldFortschreiben(*this, kKopf, "SummeAusz", betrag);
-        GeldFortschreiben(*this, kKopf, "SummeEigen", eigen);
-        ZaehlerAendern(*this, kKopf, "AnzahlAusz", FehltInt, 1);
-        EintragSchreiben(*this, kEigenanteile, monat, eigen);
-        EintragSchreiben(*this, kAuszahlungen, monat, betrag);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    const Geld eingezahlt = LiesGeld(*this, kKopf, "SummeEinz");
+    // A partner who owes contributions gets a smaller social share.
+    const Geld anteil = Anteilsbetrag(eingezahlt, GetSummeOffen(), sozialanteil);
+    const Geld eigen = Eigenbetrag(betrag, anteil);
+    GeldFortschreiben(*this, kKopf, "SummeAusz", betrag);
+    GeldFortschreiben(*this, kKopf, "SummeEigen", eigen);
+    ZaehlerAendern(*this, kKopf, "AnzahlAusz", FehltInt, 1);
+    EintragSchreiben(*this, kEigenanteile, monat, eigen);
+    EintragSchreiben(*this, kAuszahlungen, monat, betrag);
+    UpdateFile();
+    return true;
 }
 
 // --- discards ------------------------------------------------------------------------------
 
 bool TTeilhaber::AuszahlungenVerwerfen(const std::string& monat) {
-    try {
-        GeldAbziehen(*this, kKopf, "SummeAusz", GetAuszahlungMonat(monat));
-        GeldAbziehen(*this, kKopf, "SummeEigen", GetEigenanteilMonat(monat));
-        MonatLoeschen(*this, kEigenanteile, monat);
-        MonatLoeschen(*this, kAuszahlungen, monat);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    GeldAbziehen(*this, kKopf, "SummeAusz", GetAuszahlungMonat(monat));
+    GeldAbziehen(*this, kKopf, "SummeEigen", GetEigenanteilMonat(monat));
+    MonatLoeschen(*this, kEigenanteile, monat);
+    MonatLoeschen(*this, kAuszahlungen, monat);
+    UpdateFile();
+    return true;
 }
 
 bool TTeilhaber::RechnungenVerwerfen(const std::string& monat) {
-    try {
-        MonatLoeschen(*this, kRechnungen, monat);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    MonatLoeschen(*this, kRechnungen, monat);
+    UpdateFile();
+    return true;
 }
 
 bool TTeilhaber::EinzahlungenVerwerfen(const std::string& monat) {
-    try {
-        for (const auto& k : MonatsSchluessel(*this, kEinzahlungen, monat, kErsteVerworfene)) {
-            GeldAbziehen(*this, kKopf, "SummeEinz", LiesGeld(*this, kEinzahlungen, k, 0.0));
-            ZaehlerAendern(*this, kKopf, "AnzahlEinz", FehltInt, -1);
-            DeleteKey(kEinzahlungen, k);
-        }
-        LeerenAbschnittEntfernen(*this, kEinzahlungen);
-        for (const auto& k : MonatsSchluessel(*this, kNachzahlungen, monat, kErsteVerworfene)) {
-            SetSummeOffen(GeldPlus(GetSummeOffen(), LiesGeld(*this, kNachzahlungen, k, 0.0)));
-            TeilSetzen(*this, kNachzahlungen, k, 0);
-        }
-        const auto guthaben = MonatsSchluessel(*this, kGuthaben, monat, kErsteVerworfene);
-        if (!guthaben.empty()) {
-            Geld stand = GetGuthaben();
-            for (const auto& k : guthaben) {
-                stand = GeldMinus(stand, LiesGeld(*this, kGuthaben, k, 0.0));
-                TeilSetzen(*this, kGuthaben, k, 0);
-            }
-            if (SectionExists(kGuthaben))
-                SchreibeGeld(*this, kKopf, kGuthaben, stand);
-            else
-                DeleteKey(kKopf, kGuthaben);
-        }
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
+    for (const auto& k : MonatsSchluessel(*this, kEinzahlungen, monat, kErsteVerworfene)) {
+        GeldAbziehen(*this, kKopf, "SummeEinz", LiesGeld(*this, kEinzahlungen, k, 0.0));
+        ZaehlerAendern(*this, kKopf, "AnzahlEinz", FehltInt, -1);
+        DeleteKey(kEinzahlungen, k);
     }
+    LeerenAbschnittEntfernen(*this, kEinzahlungen);
+    for (const auto& k : MonatsSchluessel(*this, kNachzahlungen, monat, kErsteVerworfene)) {
+        SetSummeOffen(GeldPlus(GetSummeOffen(), LiesGeld(*this, kNachzahlungen, k, 0.0)));
+        TeilSetzen(*this, kNachzahlungen, k, 0);
+    }
+    const auto guthaben = MonatsSchluessel(*this, kGuthaben, monat, kErsteVerworfene);
+    if (!guthaben.empty()) {
+        Geld stand = GetGuthaben();
+        for (const auto& k : guthaben) {
+            stand = GeldMinus(stand, LiesGeld(*this, kGuthaben, k, 0.0));
+            TeilSetzen(*this, kGuthaben, k, 0);
+        }
+        if (SectionExists(kGuthaben))
+            SchreibeGeld(*this, kKopf, kGuthaben, stand);
+        else
+            DeleteKey(kKopf, kGuthaben);
+    }
+    UpdateFile();
+    return true;
 }
 
 // --- payments: back payments and credit ----------------------------------------------------
@@ -474,15 +442,11 @@ std::optional<TTeilhaber::Kapitalanteilseintrag> TTeilhaber::LetzterKapitalantei
 }
 
 bool TTeilhaber::Austreten(const std::string& monat) {
-    try {
-        WriteString(kKopf, kAusgetreten, monat);
-        const std::optional<Kapitalanteilseintrag> anteil = LetzterKapitalanteil(monat);
-        WriteFloat(kKopf, "Auszahlung", anteil ? anteil->Wert : 0.0);
-        UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    WriteString(kKopf, kAusgetreten, monat);
+    const std::optional<Kapitalanteilseintrag> anteil = LetzterKapitalanteil(monat);
+    WriteFloat(kKopf, "Auszahlung", anteil ? anteil->Wert : 0.0);
+    UpdateFile();
+    return true;
 }
 
 }  // namespace gem

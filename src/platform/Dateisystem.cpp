@@ -131,13 +131,28 @@ class PosixAnhangDatei : public AnhangDatei {
     std::string FName;
 };
 
+[[noreturn]] void OrdnerFehler(const std::string& ordner, int fehler) {
+    throw DateiFehler("Der Ordner \"" + ordner +
+                      "\" konnte nicht gelesen werden: " + Ursache(fehler));
+}
+
 // Calls `besuch` with the name and entry type of each entry of a folder but "." and "..";
-// a folder that cannot be opened has none.
+// a folder that does not exist has none. A folder that cannot be read raises DateiFehler:
+// taken as empty, it would let a close run without its partners and report success.
 template <typename Besuch>
 void OrdnerDurchlaufen(const std::string& ordner, Besuch besuch) {
     Ordnerliste d(::opendir(ordner.c_str()));
-    if (d.Get() == nullptr) return;
-    while (const dirent* e = ::readdir(d.Get())) {
+    if (d.Get() == nullptr) {
+        if (errno == ENOENT) return;
+        OrdnerFehler(ordner, errno);
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d.Get());
+        if (e == nullptr) {
+            if (errno != 0) OrdnerFehler(ordner, errno);
+            break;
+        }
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         besuch(name, e->d_type);
@@ -318,6 +333,13 @@ std::string PosixDateisystem::TempAnlegen(const std::string& ziel, std::string_v
 
     int fehler = AllesSchreiben(fd.Fd(), bytes);
     if (fehler == 0 && vorhanden && ::fchmod(fd.Fd(), st.st_mode & 07777) != 0) fehler = errno;
+    // A new file takes the permissions of the pact's master file: a user who made the books
+    // private (0600) keeps the new month's files private too.
+    struct stat vorbild {};
+    if (fehler == 0 && !vorhanden && IstRelativ(ziel) &&
+        ::stat(Pfad(Vorbilddatei).c_str(), &vorbild) == 0 && S_ISREG(vorbild.st_mode) &&
+        ::fchmod(fd.Fd(), vorbild.st_mode & 0666) != 0)
+        fehler = errno;
     if (fehler == 0 && sichern && ::fsync(fd.Fd()) != 0) fehler = errno;
     const int zu = fd.Schliessen();
     if (fehler == 0) fehler = zu;

@@ -78,9 +78,10 @@ public:
     // Names (without folder) of the plain files in folder `verzeichnis` ("" = working
     // directory) that match the wildcard pattern (* and ?, letter case ignored as on
     // Windows: "T_*.gem" matches "T_x.GEM" too), sorted by name with letter case ignored.
+    // A folder that does not exist has none; one that cannot be read raises DateiFehler.
     virtual std::vector<std::string> Auflisten(const std::string& verzeichnis,
                                                const std::string& muster) const = 0;
-    // Names of the folders directly inside `verzeichnis`.
+    // Names of the folders directly inside `verzeichnis`; errors as Auflisten.
     virtual std::vector<std::string> Unterordner(const std::string& verzeichnis) const = 0;
 
     // --- Steps of a commit (see Transaktion.h) ---------------------------------------------
@@ -114,6 +115,10 @@ public:
     // place of a flush per file when a commit writes many files.
     virtual void AllesSichern() = 0;
 };
+
+// The file whose permissions a new data file of the working directory takes: the pact's
+// master file, which every pact has from its first booking on.
+inline const std::string Vorbilddatei = "A_Gemeinhort.gem";
 
 // True for the name of a temporary file of a replace or a commit: ".<name>.<digits>.<digits>.tmp".
 bool IstTempName(std::string_view name);

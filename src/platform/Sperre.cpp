@@ -4,6 +4,8 @@
 #include <sys/file.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace gem {
 
@@ -27,6 +29,40 @@ Verzeichnissperre::Verzeichnissperre(const std::string& verzeichnis) {
                           "“ arbeitet bereits ein anderes Gemeinhort-Programm (das Fenster oder "
                           "ein Befehl von gemeinhort-cli). Zwei Programme würden einander die "
                           "Dateien überschreiben; bitte warten, bis es beendet ist.");
+    }
+}
+
+Commitsperre::Commitsperre(const std::string& verzeichnis, Art art, int wartenSekunden) {
+    const std::string pfad =
+        (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" + SperrDatei;
+    FFd = Deskriptor(
+        ::open(pfad.c_str(), (art == Art::Lesen ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOFOLLOW));
+    if (!FFd.Offen()) {
+        if (errno == ELOOP)
+            throw SperrFehler("Die Sperrdatei „" + SperrDatei + "“ im Arbeitsverzeichnis „" +
+                              verzeichnis +
+                              "“ ist eine symbolische Verknüpfung und wird nicht geöffnet; "
+                              "bitte die Verknüpfung entfernen.");
+        return;  // see the header: nothing to lock against
+    }
+    struct flock f {};
+    f.l_type = art == Art::Lesen ? F_RDLCK : F_WRLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = 0;
+    f.l_len = 1;
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(wartenSekunden);
+    while (::fcntl(FFd.Fd(), F_OFD_SETLK, &f) != 0) {
+        if (errno == EINTR) continue;
+        if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= ende)
+            throw SperrFehler(
+                art == Art::Lesen
+                    ? "Im Arbeitsverzeichnis „" + verzeichnis +
+                          "“ werden die Bücher gerade geschrieben, und das dauert zu lange; "
+                          "bitte den Befehl gleich noch einmal aufrufen."
+                    : "Im Arbeitsverzeichnis „" + verzeichnis +
+                          "“ liest ein anderes Programm die Bücher schon zu lange; die "
+                          "Änderung wurde nicht geschrieben. Bitte erneut versuchen.");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

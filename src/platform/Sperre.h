@@ -30,4 +30,26 @@ class Verzeichnissperre {
     Deskriptor FFd;
 };
 
+// The files under a commit change one after the other; a reader beside it would see some
+// new and some old. While a commit changes files (from its record written to its record
+// removed) its writer holds a write lock on the first byte of the lock file, and every
+// program that only reads holds a read lock on it for its whole run: a reader sees the
+// books before or after each commit, never in between. These are locks of their own
+// (fcntl, per open file), independent of the writers' Verzeichnissperre, so a reader works
+// while the window has the folder. Neither side waits for ever: after `wartenSekunden`
+// the lock is refused with SperrFehler.
+class Commitsperre {
+  public:
+    enum class Art { Lesen, Schreiben };
+    // A folder without the lock file has never had a writer (every writer makes it before
+    // anything else), and a reader leaves nothing behind: then nothing is locked, for
+    // either side.
+    Commitsperre(const std::string& verzeichnis, Art art, int wartenSekunden = 30);
+    Commitsperre(Commitsperre&&) = default;
+    Commitsperre& operator=(Commitsperre&&) = default;
+
+  private:
+    Deskriptor FFd;
+};
+
 }  // namespace gem

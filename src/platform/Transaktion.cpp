@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "platform/Sperre.h"
+
 namespace gem {
 
 struct CommitSchritt {
@@ -277,6 +279,16 @@ std::vector<std::string> TempDateien(const Dateisystem& fs) {
         for (const std::string& n : fs.Auflisten(o, ".*.tmp"))
             if (IstTempName(n)) gefunden.push_back(o.empty() ? n : o + "/" + n);
     return gefunden;
+}
+
+// The lock that keeps readers out while files change, its refusal as a file error: the
+// operation fails before its commit point and changes nothing.
+Commitsperre Schreibsperre(const std::string& verzeichnis) {
+    try {
+        return Commitsperre(verzeichnis, Commitsperre::Art::Schreiben);
+    } catch (const SperrFehler& e) {
+        throw DateiFehler(e.what());
+    }
 }
 
 std::string Anzahl(std::size_t n, const std::string& eins, const std::string& mehr) {
@@ -612,7 +624,8 @@ std::vector<std::string> TransaktionsDateisystem::GemischtAuflisten(
 }
 
 std::vector<std::string> TransaktionsDateisystem::Unterordner(const std::string& verzeichnis) const {
-    return FInnen.Unterordner(verzeichnis);
+    return Gemerkt(FMerk.Ordner, Tiefe() > 0, Schluessel(verzeichnis),
+                   [&] { return FInnen.Unterordner(verzeichnis); });
 }
 
 void TransaktionsDateisystem::Commit() {
@@ -630,6 +643,8 @@ void TransaktionsDateisystem::Commit() {
     std::vector<std::string> temps;
     std::set<std::string> tempOrdner;
     bool record = false;
+    // Held from the record written to the record removed: readers wait meanwhile.
+    std::optional<Commitsperre> sperre;
     try {
         for (const auto& [name, a] : aenderungen) {
             if (!ImArbeitsverzeichnis(name))
@@ -667,6 +682,7 @@ void TransaktionsDateisystem::Commit() {
             FInnen.AllesSichern();
         else
             for (const std::string& o : tempOrdner) FInnen.OrdnerSichern(o);
+        sperre = Schreibsperre(FBasis);
         record = true;
         FInnen.DirektSchreiben(CommitDatei, Kodieren(plan));
         FInnen.OrdnerSichern("");
@@ -766,6 +782,7 @@ std::string TransaktionsDateisystem::Reparieren() {
 std::string Reparieren(Dateisystem& fs) {
     std::string meldung;
     if (const auto roh = fs.Lesen(CommitDatei)) {
+        const Commitsperre sperre = Schreibsperre(fs.Arbeitsverzeichnis());
         if (const auto plan = Dekodieren(*roh)) {
             PlanPruefen(*plan);
             Anwenden(fs, *plan, true);

@@ -192,6 +192,8 @@ class TransaktionsDateisystem : public Dateisystem {
         std::unordered_map<std::string, std::optional<std::string>> Stand;
         std::unordered_map<std::string, std::optional<std::uint64_t>> Groesse;
         std::map<std::pair<std::string, std::string>, std::vector<std::string>> Listen;
+        // Folders are made at once, never in a transaction; VerzeichnisAnlegen forgets.
+        std::unordered_map<std::string, std::vector<std::string>> Ordner;
         // Listings with the pending changes merged in, valid while no file comes or goes.
         std::map<std::pair<std::string, std::string>, std::vector<std::string>> Gemischt;
     };

@@ -230,7 +230,8 @@ void TGemBuchungForm::BtnAuszahlungenClick() {
             Dlg().Nachricht(
                 "Nicht alle Auszahlungen konnten gebucht werden, weil eine Teilhaberdatei oder "
                 "die Kassendatei nicht geschrieben werden konnte. Die betroffenen Teilhaber sind "
-                "unverändert; bitte die Dateien prüfen und die Auszahlungen erneut starten.");
+                "unverändert; bitte die Dateien prüfen und die Auszahlungen erneut starten. (" +
+                e->GetAuszahlungsFehler() + ")");
     });
     Anzeige();
 }

@@ -352,6 +352,40 @@ TEST_P(AbsturzTest, VolleFestplatteBeiJedemSchreibenLaesstAllesWieVorher) {
     }
 }
 
+// A booking whose commit failed after its commit point stands; the engine used to go on,
+// and the next booking's record replaced the unfinished one, whose new content its repair
+// then deleted. Now the engine books nothing more until the repair has run.
+TEST(SpaeterFehler, NachDemFestschreibenWirdErstNachDerReparaturWeitergebucht) {
+    TempVerzeichnis verz;
+    PosixDateisystem posix(verz.Pfad());
+    FehlerDateisystem fehler(posix);
+    FesteUhr zeit{DatumZeit{2006, 6, 19, 14, 5, 9}};
+    MerkenderStarter starter{posix};
+    TGemeinhort g(fehler, zeit, starter);
+    Pakt(g, zeit);
+    std::string m;
+    g.Einzahlung("Anna", "200606", Euro(180), zeit.Heute(), m);
+    ASSERT_EQ(m, "");
+    fehler.FehlerBei("Einsetzen", "T_Berta.gem");
+    EXPECT_THROW(g.Einzahlung("Berta", "200606", Euro(180), zeit.Heute(), m), NachCommitFehler);
+    EXPECT_TRUE(g.ReparaturNoetig());
+
+    fehler.KeineFehler();
+    g.Einzahlung("Carla", "200606", Euro(180), zeit.Heute(), m);
+    EXPECT_THAT(m, HasSubstr("Reparatur"));
+    EXPECT_FALSE(posix.Existiert("T_Carla.gem"));
+    EXPECT_TRUE(posix.Existiert(CommitDatei));
+
+    EXPECT_THAT(g.Reparieren(), HasSubstr("zu Ende geführt"));
+    EXPECT_FALSE(g.ReparaturNoetig());
+    EXPECT_TRUE(posix.Existiert("T_Berta.gem"));
+    EXPECT_EQ(g.GetEingangsbuchungen(), 2);
+    g.Einzahlung("Carla", "200606", Euro(180), zeit.Heute(), m);
+    EXPECT_EQ(m, "");
+    EXPECT_EQ(g.GetEingangsbuchungen(), 3);
+    g.Freigeben();
+}
+
 INSTANTIATE_TEST_SUITE_P(JedeOperation, AbsturzTest, ::testing::ValuesIn(Faelle),
                          [](const auto& info) { return std::string(info.param.Name); });
 

@@ -106,6 +106,9 @@ const Fehlerfall Fehlerfaelle[] = {
     {"A_Gemeinhort.gem", "Monat200501", "Summe", "0", "A_Gemeinhort.gem", "„Monat200501“"},
     {"A_Kassendaten200607.gem", "Kasse", "SummeVormonat", "100", "A_Kassendaten200607.gem",
      "„SummeVormonat“"},
+    // The missing-value marker that a close copied into the history from a damaged value.
+    {"A_Gemeinhort.gem", "Monat200606", "Grundsicherung", "-2147483648", "A_Gemeinhort.gem",
+     "„Grundsicherung“ der Platzhalter"},
     // Capital shares that do not add up to the closed month's balance.
     {"T_Anna_Alt.gem", "Kapitalanteil", "200606", "500", "A_Kassendaten200606.gem",
      "Kapitalanteile 200606"},
@@ -124,6 +127,21 @@ TEST_F(BuchpruefungTest, ResteEinesUnterbrochenenSchreibens) {
     EXPECT_THAT(befunde, Contains(HasSubstr("„.T_Anna_Alt.gem.123.0.tmp“")));
     EXPECT_TRUE(Existiert(".gemeinhort.commit"));
     EXPECT_TRUE(Existiert(".T_Anna_Alt.gem.123.0.tmp"));
+}
+
+// A close that ran without the partner files (a listing that failed counted as an empty
+// folder) left a closed month without any capital share; a partner file that became a
+// folder was skipped without a word.
+TEST_F(BuchpruefungTest, AbschlussOhneKapitalanteileUndTeilhaberdateiAlsOrdner) {
+    for (const char* datei : {"T_Anna_Alt.gem", "T_Berta_Alt.gem", "T_Carla_Alt.gem"}) {
+        TRollMemIniFile ini(Posix, datei);
+        ini.EraseSection("Kapitalanteil");
+        ini.Freigeben();
+    }
+    std::filesystem::create_directory(Verz / "T_Dora_Alt.gem");
+    const auto befunde = Pruefen();
+    EXPECT_THAT(befunde, Contains(AllOf(HasSubstr("200606"), HasSubstr("keine Kapitalanteile"))));
+    EXPECT_THAT(befunde, Contains(AllOf(HasSubstr("T_Dora_Alt.gem"), HasSubstr("Ordner"))));
 }
 
 TEST_F(BuchpruefungTest, VerknuepfungStattDatei) {

@@ -34,10 +34,11 @@ TEST_F(AnwaltTest, ZweiterAbschlussUeberschreibtDenMonat) {
     EXPECT_EQ(a.ReadString("Honorare200606", "berechnet am", ""), "01.07.2006");
 }
 
-TEST_F(AnwaltTest, SchreibfehlerGibtFalse) {
+TEST_F(AnwaltTest, SchreibfehlerErreichtDenAufruferMitSeinerUrsache) {
     TAnwalt a(Fs, kDatei);
     Fs.FehlerBei("Ersetzen", "*");
-    EXPECT_FALSE(a.HonorarBuchen("200606", DatumZeit::Datum(2006, 6, 30), Euro(6), Euro(6)));
+    EXPECT_THROW(a.HonorarBuchen("200606", DatumZeit::Datum(2006, 6, 30), Euro(6), Euro(6)),
+                 DateiFehler);
     EXPECT_EQ(Roh(kDatei), "<fehlt>");
     a.Verwerfen();
 }

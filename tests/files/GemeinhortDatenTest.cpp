@@ -161,8 +161,9 @@ TEST_F(GemeinhortDatenTest, SchreibfehlerBeiAnlegenUndAnwaltWerfenBeiErgaenzungF
     const std::string vorher = Roh(kDatei);
     Fs.FehlerBei("Ersetzen", "*");
     EXPECT_THROW(d.SetAnwalt("Name", "Schmidt"), DateiFehler);
-    EXPECT_FALSE(d.VertragErgaenzen(DatumZeit::Datum(2007, 3, 5), Euro(200), Euro(0.6), Euro(2.5),
-                                    7000, Euro(3500), Euro(-250)));
+    EXPECT_THROW(d.VertragErgaenzen(DatumZeit::Datum(2007, 3, 5), Euro(200), Euro(0.6), Euro(2.5),
+                                    7000, Euro(3500), Euro(-250)),
+                 DateiFehler);
     EXPECT_EQ(Roh(kDatei), vorher);
     // Without a rollback the amendment stays in memory and reaches the disk later.
     EXPECT_EQ(d.GetBeitrag(), Euro(200));
@@ -196,11 +197,13 @@ TEST_F(GemeinhortDatenTest, MonatSichernKopiertFehlendeWerteAlsMarker) {
                   "ExtSozialanteil", "Daempfung", "Grundsicherung", "LimitVirtSumme"}));
     EXPECT_EQ(d.ReadString("Monat200606", "Beitrag", ""), "180");
     EXPECT_EQ(d.ReadString("Monat200606", "Daempfung", ""), "0,65");
-    EXPECT_EQ(d.ReadString("Monat200606", "Grundsicherung", ""), "-2147483648");
+    // A value missing in the current section is recorded as the close used it (its
+    // fallback), not as the missing-value marker.
+    EXPECT_EQ(d.ReadString("Monat200606", "Grundsicherung", ""), "3000");
 
     Fs.FehlerBei("Ersetzen", "*");
-    EXPECT_FALSE(d.MonatSichern("200607"));
-    EXPECT_FALSE(d.MonatZuruecksetzen("200606"));
+    EXPECT_THROW(d.MonatSichern("200607"), DateiFehler);
+    EXPECT_THROW(d.MonatZuruecksetzen("200606"), DateiFehler);
 }
 
 TEST_F(GemeinhortDatenTest, MonatZuruecksetzenAusDerHistorie) {

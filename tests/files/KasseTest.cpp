@@ -84,7 +84,7 @@ TEST_F(KasseTest, FehlgeschlageneBuchungLaesstDieDateiUnberuehrt) {
             platte = Roh(kDatei);
 
             Fs.FehlerBei("Ersetzen", "A_Kassendaten*");
-            EXPECT_FALSE(f.buchung(k, "Meier")) << f.was;
+            EXPECT_THROW(f.buchung(k, "Meier"), DateiFehler) << f.was;
             EXPECT_EQ(Roh(kDatei), platte) << f.was;
             Fs.KeineFehler();
             k.Verwerfen();
@@ -92,7 +92,7 @@ TEST_F(KasseTest, FehlgeschlageneBuchungLaesstDieDateiUnberuehrt) {
         {
             // A name the file cannot hold fails midway, after the sums have changed.
             TKasse k(Fs, kDatei);
-            EXPECT_FALSE(f.buchung(k, "李")) << f.was;
+            EXPECT_THROW(f.buchung(k, "李"), std::exception) << f.was;
             EXPECT_EQ(Roh(kDatei), platte) << f.was;
             k.Verwerfen();
         }
@@ -112,9 +112,9 @@ TEST_F(KasseTest, SchreibgeschuetzteKassendateiBuchtNichts) {
     const std::string platte = Roh(kDatei);
     const std::string pfad = Verz.Pfad() + "/" + kDatei;
     ASSERT_EQ(::chmod(pfad.c_str(), 0444), 0);
-    EXPECT_FALSE(k.BucheEinzahlung("200606", "Meier", Euro(180), k19));
-    EXPECT_FALSE(k.BucheRechnung("200606", "Meier", Euro(120), k19));
-    EXPECT_FALSE(k.BucheAuszahlung("200606", "Meier", Euro(100), Euro(40), k19));
+    EXPECT_THROW(k.BucheEinzahlung("200606", "Meier", Euro(180), k19), DateiFehler);
+    EXPECT_THROW(k.BucheRechnung("200606", "Meier", Euro(120), k19), DateiFehler);
+    EXPECT_THROW(k.BucheAuszahlung("200606", "Meier", Euro(100), Euro(40), k19), DateiFehler);
     EXPECT_EQ(Roh(kDatei), platte);
     struct stat st {};
     ASSERT_EQ(::stat(pfad.c_str(), &st), 0);
@@ -224,12 +224,14 @@ TEST_F(KasseTest, HonorarGehtVonDerSummeAbUndZaehltAlsAuszahlung) {
     EXPECT_EQ(k.ReadString("Honorarbuchung", "Honorare gesamt", ""), "1");
 }
 
-TEST_F(KasseTest, GeschuetzteOperationenMeldenSchreibfehlerMitFalse) {
+// A write that fails reaches the caller with its cause ("Datenträger voll"); it used to
+// become a bare false, and the message a bare "could not be booked".
+TEST_F(KasseTest, SchreibfehlerErreichenDenAufruferMitIhrerUrsache) {
     TKasse k(Fs, kDatei);
     Fs.FehlerBei("Ersetzen", "*");
-    EXPECT_FALSE(k.Eroeffnen("200606", k19, 0, 0, 0, 0));
-    EXPECT_FALSE(k.BucheHonorar(k30, 1, 1));
-    EXPECT_FALSE(k.Abschliessen("200606", k30));
+    EXPECT_THROW(k.Eroeffnen("200606", k19, 0, 0, 0, 0), DateiFehler);
+    EXPECT_THROW(k.BucheHonorar(k30, 1, 1), DateiFehler);
+    EXPECT_THROW(k.Abschliessen("200606", k30), DateiFehler);
     EXPECT_EQ(Roh(kDatei), "<fehlt>");
     k.Verwerfen();
 }

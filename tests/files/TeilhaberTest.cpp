@@ -234,17 +234,18 @@ TEST_F(TeilhaberTest, AdressaenderungBewahrtDenAltenWert) {
     t.Verwerfen();
 }
 
-TEST_F(TeilhaberTest, SchreibfehlerWerdenAlsFalseGemeldet) {
+// A write that fails reaches the caller with its cause; it used to become a bare false.
+TEST_F(TeilhaberTest, SchreibfehlerErreichenDenAufruferMitIhrerUrsache) {
     TTeilhaber t(Fs, kDatei);
     Fs.FehlerBei("Ersetzen", "T_*");
-    EXPECT_FALSE(t.Anlegen("Meier"));
-    EXPECT_FALSE(t.BucheEinzahlung("200606", Euro(180)));
-    EXPECT_FALSE(t.BucheRechnung("200606", Euro(10)));
-    EXPECT_FALSE(t.BucheAuszahlung("200606", Euro(10), 5000));
-    EXPECT_FALSE(t.AuszahlungenVerwerfen("200606"));
-    EXPECT_FALSE(t.RechnungenVerwerfen("200606"));
-    EXPECT_FALSE(t.EinzahlungenVerwerfen("200606"));
-    EXPECT_FALSE(t.Austreten("200606"));
+    EXPECT_THROW(t.Anlegen("Meier"), DateiFehler);
+    EXPECT_THROW(t.BucheEinzahlung("200606", Euro(180)), DateiFehler);
+    EXPECT_THROW(t.BucheRechnung("200606", Euro(10)), DateiFehler);
+    EXPECT_THROW(t.BucheAuszahlung("200606", Euro(10), 5000), DateiFehler);
+    EXPECT_THROW(t.AuszahlungenVerwerfen("200606"), DateiFehler);
+    EXPECT_THROW(t.RechnungenVerwerfen("200606"), DateiFehler);
+    EXPECT_THROW(t.EinzahlungenVerwerfen("200606"), DateiFehler);
+    EXPECT_THROW(t.Austreten("200606"), DateiFehler);
     EXPECT_EQ(Roh(kDatei), "<fehlt>");
     t.Verwerfen();
 }

@@ -102,6 +102,20 @@ TEST_F(DateisystemTest, ErsetzenBehaeltDieRechteDerDatei) {
     EXPECT_EQ(Modus(Tmp / "a.gem"), 0640u);
 }
 
+// New files were made 0666 less the umask whatever the books were: a user who had made
+// them private (0600) found every new month's files readable by all.
+TEST_F(DateisystemTest, NeueDateiNimmtDieRechteDerHauptdatei) {
+    Posix.Ersetzen("ohne.gem", "x");
+    const mode_t ueblich = Modus(Tmp / "ohne.gem");
+    Anlegen(Vorbilddatei, "[Startdaten]\r\n");
+    ::chmod((Tmp / Vorbilddatei).c_str(), 0600);
+    Posix.Ersetzen("A_Kassendaten200607.gem", "neu");
+    EXPECT_EQ(Modus(Tmp / "A_Kassendaten200607.gem"), 0600u);
+    // A file that exists keeps its own.
+    Posix.Ersetzen("ohne.gem", "y");
+    EXPECT_EQ(Modus(Tmp / "ohne.gem"), ueblich);
+}
+
 TEST_F(DateisystemTest, SchreibgeschuetzteDateiBleibtUnveraendert) {
     Anlegen("a.gem", "alt");
     ::chmod((Tmp / "a.gem").c_str(), 0444);
