@@ -7,6 +7,7 @@ namespace gem {
 namespace {
 const std::string kEingelesen = "Eingelesen";
 const std::string kAusgefuehrt = "Ausgefuehrt";
+const std::string kBuchungsmonat = "Buchungsmonat";
 }  // namespace
 
 const std::string TBankimport::Dateiname = "A_Bankimport.gem";
@@ -31,8 +32,10 @@ std::unordered_map<std::string, std::string> TBankimport::Bekannte() const {
     return liste;
 }
 
-void TBankimport::Merken(const std::string& schluessel, const std::string& wert) {
+void TBankimport::Merken(const std::string& schluessel, const std::string& wert,
+                         const std::string& monat) {
     WriteString(kEingelesen, schluessel, wert);
+    if (!monat.empty()) WriteString(kBuchungsmonat, schluessel, monat);
 }
 
 int TBankimport::MonatVergessen(const std::string& monat) {
@@ -40,10 +43,9 @@ int TBankimport::MonatVergessen(const std::string& monat) {
     ReadSection(kEingelesen, schluessel);
     int anzahl = 0;
     for (const std::string& k : schluessel) {
-        const std::string wert = ReadString(kEingelesen, k, "");
-        if (wert.rfind(monat + ",", 0) != 0 || wert.find(",Auszahlung ") != std::string::npos)
-            continue;
+        if (ReadString(kBuchungsmonat, k, "") != monat) continue;
         DeleteKey(kEingelesen, k);
+        DeleteKey(kBuchungsmonat, k);
         ++anzahl;
     }
     return anzahl;
