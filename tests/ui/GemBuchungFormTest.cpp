@@ -18,10 +18,12 @@
 #include <memory>
 
 #include "FensterUmgebung.h"
+#include "common/FehlerDateisystem.h"
 #include "foundations/GemAlgorithmen.h"
 #include "foundations/GemKonst.h"
 #include "foundations/RollMemIniFile.h"
 #include "platform/TextFormen.h"
+#include "platform/Transaktion.h"
 #include "ui/DemokratForm.h"
 #include "ui/GemBuchungForm.h"
 #include "ui/GemBuchungForm_internal.h"
@@ -131,6 +133,48 @@ class GemBuchungFormTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // After a booking failed past its commit point the window went on booking; now it says
+    // so, offers the repair, and books again once the repair has run.
+    void spaeterFehlerBietetDieReparaturAn() {
+        test::TempVerzeichnis verz;
+        PosixDateisystem posix(verz.Pfad());
+        FehlerDateisystem fehler(posix);
+        int einsetzen = 0;
+        // Both tries of the commit to put Berta's file in place fail; the repair's succeeds.
+        fehler.FehlerWenn([&](const std::string& op, const std::string& name) {
+            return op == "Einsetzen" && name == "T_Berta.gem" && ++einsetzen <= 2;
+        });
+        FesteUhr zeit(DatumZeit{2006, 6, 19, 14, 5, 9});
+        test::AufzeichnenderStarter start(posix);
+        test::TestDialoge dlg;
+        Programm prog(fehler, zeit, start, dlg, "/opt/gemeinhort/");
+        TGemeinhort& g = prog.EngineErzeugen();
+        std::string m;
+        g.PaktAnlegen("core B.01", m, zeit.Heute(), 1800000, 5000, 20000, 0.207, 0.65, 30000000,
+                      -3000000);
+        dlg.Antworten = {false};
+        QVERIFY(!dlg.Sicher([&] { g.Einzahlung("Berta", "200606", 1800000, zeit.Heute(), m); }));
+        QCOMPARE(dlg.Fehlermeldungen.size(), std::size_t{1});
+        QVERIFY(dlg.Fehlermeldungen.back().find("festgeschrieben") != std::string::npos);
+        QCOMPARE(dlg.Fragen.size(), std::size_t{1});
+        QVERIFY(dlg.Fragen.back().Text.find("Jetzt reparieren?") != std::string::npos);
+        QVERIFY(g.ReparaturNoetig());
+
+        // Declined: the next booking is refused; offered again and accepted, the repair runs.
+        g.Einzahlung("Carla", "200606", 1800000, zeit.Heute(), m);
+        QVERIFY(m.find("Reparatur") != std::string::npos);
+        QVERIFY(!posix.Existiert("T_Carla.gem"));
+        dlg.Antworten = {true};
+        prog.ReparaturAnbieten();
+        QCOMPARE(dlg.Fragen.size(), std::size_t{2});
+        QVERIFY(!g.ReparaturNoetig());
+        QVERIFY(dlg.Nachrichten.back().find("zu Ende geführt") != std::string::npos);
+        QVERIFY(posix.Existiert("T_Berta.gem"));
+        g.Einzahlung("Carla", "200606", 1800000, zeit.Heute(), m);
+        QCOMPARE(m, std::string());
+        prog.EngineFreigeben();
+    }
+
     // --- Start, pages and status panel ------------------------------------------------------
 
     void startOhnePaktNurSeiteNeuAuto() {
