@@ -46,20 +46,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     gem::test::TempVerzeichnis tmp;
-    std::string ordner = argc > 1 ? argv[1] : tmp.Pfad();
-    const int teilhaber = argc > 3 ? std::atoi(argv[2]) : 2000;
-    const int monate = argc > 3 ? std::atoi(argv[3]) : 20;
-    std::filesystem::create_directories(ordner);
-    ordner = std::filesystem::absolute(ordner).string();
-    if (!std::filesystem::exists(ordner + "/A_Gemeinhort.gem")) {
-        std::printf("Baue den Pakt: %d Teilhaber, %d Monate ...\n", teilhaber, monate);
-        std::fflush(stdout);
-        gem::bench::AutParameter p;
-        p.Teilhaber = teilhaber;
-        p.Monate = monate;
-        p.Aussetzer = 0.05;
-        gem::bench::PaktAufbauen(ordner, p, false);
-    }
+    const std::string ordner = gem::bench::BenchPakt(argc, argv, tmp.Pfad(), 2000, 20, false);
     gem::PosixDateisystem fs(ordner);
     gem::FesteUhr uhr(gem::DatumZeit::Datum(2008, 2, 1));
     gem::TJahresbericht j(fs, uhr);

@@ -1,6 +1,9 @@
 // Shared by the benchmarks that need a large pact: built by replaying a generated script.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,30 @@ inline void PaktAufbauen(const std::string& ordner, const AutParameter& p,
     engine.Autobuchung(ordner + "/aufbau.aut", 31);
     engine.Freigeben();
     (void)fs.Loeschen("aufbau.aut");
+}
+
+// The folder a benchmark measures in: its first argument, else `vorgabe`. A pact of
+// `teilhaber` partners over `monate` months (the second and third arguments, when both are
+// given) is built there unless one is there already, so a large pact can be reused.
+inline std::string BenchPakt(int argc, char** argv, const std::string& vorgabe, int teilhaber,
+                             int monate, bool letzterMonatOffen) {
+    std::string ordner = argc > 1 ? argv[1] : vorgabe;
+    if (argc > 3) {
+        teilhaber = std::atoi(argv[2]);
+        monate = std::atoi(argv[3]);
+    }
+    std::filesystem::create_directories(ordner);
+    ordner = std::filesystem::absolute(ordner).string();
+    if (!std::filesystem::exists(ordner + "/A_Gemeinhort.gem")) {
+        std::printf("Baue den Pakt: %d Teilhaber, %d Monate ...\n", teilhaber, monate);
+        std::fflush(stdout);
+        AutParameter p;
+        p.Teilhaber = teilhaber;
+        p.Monate = monate;
+        p.Aussetzer = 0.05;
+        PaktAufbauen(ordner, p, letzterMonatOffen);
+    }
+    return ordner;
 }
 
 // The names of the partners whose files are in the folder, in listing order.

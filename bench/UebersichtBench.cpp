@@ -20,20 +20,7 @@
 
 int main(int argc, char** argv) {
     gem::test::TempVerzeichnis tmp;
-    std::string ordner = argc > 1 ? argv[1] : tmp.Pfad();
-    const int teilhaber = argc > 3 ? std::atoi(argv[2]) : 200;
-    const int monate = argc > 3 ? std::atoi(argv[3]) : 120;
-    std::filesystem::create_directories(ordner);
-    ordner = std::filesystem::absolute(ordner).string();
-    if (!std::filesystem::exists(ordner + "/A_Gemeinhort.gem")) {
-        std::printf("Baue den Pakt: %d Teilhaber, %d Monate ...\n", teilhaber, monate);
-        std::fflush(stdout);
-        gem::bench::AutParameter p;
-        p.Teilhaber = teilhaber;
-        p.Monate = monate;
-        p.Aussetzer = 0.05;
-        gem::bench::PaktAufbauen(ordner, p, true);
-    }
+    const std::string ordner = gem::bench::BenchPakt(argc, argv, tmp.Pfad(), 200, 120, true);
     const std::vector<std::vector<std::string>> ansichten = {
         {"teilhaber"},          {"teilhaber", "--json"}, {"monat"},
         {"kontoauszug", "T0100"}, {"vorschau"},

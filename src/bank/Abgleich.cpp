@@ -360,6 +360,12 @@ std::vector<Abgleichzeile> Abgleichen(const TBankauszug& auszug,
             gefunden = index.NachMandat(z.Mandatsreferenz);
             if (!gefunden.empty()) zeile.Fund = Fundart::Referenz;
         }
+        if (gefunden.empty() && !z.AbweichenderName.empty()) {
+            // Paid on someone's behalf (a parent for a grown child): the bank names him there.
+            const std::vector<std::string> name = Namensteile(z.AbweichenderName);
+            gefunden = index.NachTeilen({name.begin(), name.end()});
+            if (!gefunden.empty()) zeile.Fund = Fundart::Name;
+        }
         if (gefunden.empty()) {
             // The payer's own name says more than the purpose, which may name others.
             const std::vector<std::string> name = Namensteile(z.Name);

@@ -5,6 +5,7 @@
 // partner files and cash box keep telling the same story.
 #include "engine/Gemeinhort.h"
 #include "engine/Gemeinhort_internal.h"
+#include "files/Bankimport.h"
 #include "files/GemeinhortDaten.h"
 #include "files/Kasse.h"
 #include "files/Teilhaber.h"
@@ -84,6 +85,18 @@ void TGemeinhort::BuchungenVerwerfen(const std::string& monat, Buchungsarten art
     if (kasseBetroffen && !FKasse->AuszahlungenZuruecknehmen(monat, anzahlen))
         throw DateiFehler("Die Kassendatei „" + FKasse->FileName() +
                           "“ konnte nicht geschrieben werden.");
+    // Deposits booked from a bank statement and now taken out must not count as imported:
+    // the statement would never book them again.
+    if ((arten & BaEinzahlungen) && FFs.Existiert(TBankimport::Dateiname)) {
+        TBankimport import(FFs);
+        try {
+            if (import.MonatVergessen(monat) > 0) import.UpdateFile();
+        } catch (...) {
+            import.Verwerfen();
+            throw;
+        }
+        import.Verwerfen();
+    }
     try {
         v.Festschreiben();
     } catch (const NachCommitFehler&) {

@@ -127,10 +127,13 @@ TGemeinhort::Bankimportergebnis TGemeinhort::KontoauszugBuchen(
         Vorgang v(*this);
         Dokumente d;
         d.Import = std::make_unique<TBankimport>(FFs);
+        // A deposit or cancellation names the month it went into; a discard of that month
+        // forgets it again.
         const auto merken = [&](const Bankbuchung& b, const std::string& was) {
             const TBankzahlung& z = auszug.Zahlungen[b.Zahlung];
+            const std::string buchungsmonat = b.Art == Zahlungsart::Auszahlung ? "" : monat;
             d.Import->Merken(schluessel[b.Zahlung],
-                             z.Buchungstag + "," + BetragText(z.Betrag) + "," + was);
+                             z.Buchungstag + "," + BetragText(z.Betrag) + "," + was, buchungsmonat);
         };
         std::vector<const Bankbuchung*> einzahlungen;
         // Cancellations first: each is an operation of its own on the files as they are,

@@ -7,6 +7,7 @@ namespace gem {
 namespace {
 const std::string kEingelesen = "Eingelesen";
 const std::string kAusgefuehrt = "Ausgefuehrt";
+const std::string kBuchungsmonat = "Buchungsmonat";
 }  // namespace
 
 const std::string TBankimport::Dateiname = "A_Bankimport.gem";
@@ -31,8 +32,23 @@ std::unordered_map<std::string, std::string> TBankimport::Bekannte() const {
     return liste;
 }
 
-void TBankimport::Merken(const std::string& schluessel, const std::string& wert) {
+void TBankimport::Merken(const std::string& schluessel, const std::string& wert,
+                         const std::string& monat) {
     WriteString(kEingelesen, schluessel, wert);
+    if (!monat.empty()) WriteString(kBuchungsmonat, schluessel, monat);
+}
+
+int TBankimport::MonatVergessen(const std::string& monat) {
+    std::vector<std::string> schluessel;
+    ReadSection(kEingelesen, schluessel);
+    int anzahl = 0;
+    for (const std::string& k : schluessel) {
+        if (ReadString(kBuchungsmonat, k, "") != monat) continue;
+        DeleteKey(kEingelesen, k);
+        DeleteKey(kBuchungsmonat, k);
+        ++anzahl;
+    }
+    return anzahl;
 }
 
 std::string TBankimport::Ausgefuehrt(const std::string& endToEndId) const {

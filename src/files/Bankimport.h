@@ -22,9 +22,16 @@ class TBankimport : public TRollMemIniFile {
     bool IstBekannt(const std::string& schluessel) const;
     // Every key with its record.
     std::unordered_map<std::string, std::string> Bekannte() const;
-    // `wert` says what became of the payment ("20060805,190,Beitrag,Mueller_Hans"); it must
-    // be text the file can hold. Memory only.
-    void Merken(const std::string& schluessel, const std::string& wert);
+    // `wert` says what became of the payment: its day, amount, kind and partner
+    // ("2006-08-05,190,Beitrag,Mueller_Hans"; the yearly report reads it so); it must be text
+    // the file can hold. A payment booked into the books names the booking month `monat`
+    // (section "Buchungsmonat"), which can differ from the bank's day. Memory only.
+    void Merken(const std::string& schluessel, const std::string& wert,
+                const std::string& monat = {});
+    // Forgets the payments booked into `monat` (not the executed transfers), whose bookings a
+    // discard has taken out, so that the statement can book them again. Memory only; the
+    // number forgotten.
+    int MonatVergessen(const std::string& monat);
 
     // The day the bank executed a transfer of the program, empty while not known.
     std::string Ausgefuehrt(const std::string& endToEndId) const;

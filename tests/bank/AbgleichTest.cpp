@@ -58,7 +58,12 @@ TEST(AbgleichTest, NamenWieTeilhabernamenVerglichen) {
         z.Name = name;
         a.Zahlungen.push_back(z);
     }
+    // Paid by someone else on Jürgen's behalf.
+    a.Zahlungen.push_back(a.Zahlungen.back());
+    a.Zahlungen.back().AbweichenderName = "Müller, Jürgen";
     const auto zeilen = Abgleichen(a, t, {E(180), {}});
+    EXPECT_EQ(zeilen[4].Teilhaber, "Mueller_Juergen");
+    EXPECT_EQ(zeilen[4].Fund, Fundart::Name);
     EXPECT_EQ(zeilen[0].Teilhaber, "Mueller_Juergen");
     EXPECT_EQ(zeilen[0].Fund, Fundart::Name);
     // "Hans" alone is a partner too: both fit, the user decides.

@@ -15,6 +15,7 @@
 #include "platform/Dateisystem.h"
 #include "platform/Starter.h"
 #include "platform/Uhr.h"
+#include "CliAufruf.h"
 
 namespace gem::test {
 namespace {
@@ -25,16 +26,8 @@ class BankCliTest : public ::testing::Test {
   protected:
     BankCliTest() : Posix(Verz.Pfad()) {}
 
-    struct Ergebnis {
-        int Code;
-        std::string Aus;
-        std::string Fehler;
-    };
     Ergebnis Cli(std::vector<std::string> argumente) {
-        argumente.insert(argumente.begin(), {"--dir", Verz.Pfad(), "--heute", "19.06.2006"});
-        std::ostringstream aus, fehler;
-        const int code = Kommandozeile(argumente, aus, fehler, false);
-        return {code, aus.str(), fehler.str()};
+        return CliAufrufen(Verz.Pfad(), "19.06.2006", std::move(argumente));
     }
 
     // A pact in its first month; Anna paid 100 of 180, Bert nothing, Cem everything.

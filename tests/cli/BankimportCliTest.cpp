@@ -15,6 +15,7 @@
 #include "platform/Dateisystem.h"
 #include "platform/Starter.h"
 #include "platform/Uhr.h"
+#include "CliAufruf.h"
 
 namespace gem::test {
 namespace {
@@ -68,16 +69,8 @@ class BankimportCliTest : public ::testing::Test {
   protected:
     BankimportCliTest() : Posix(Verz.Pfad()) {}
 
-    struct Ergebnis {
-        int Code;
-        std::string Aus;
-        std::string Fehler;
-    };
     Ergebnis Cli(std::vector<std::string> argumente) {
-        argumente.insert(argumente.begin(), {"--dir", Verz.Pfad(), "--heute", "20.06.2006"});
-        std::ostringstream aus, fehler;
-        const int code = Kommandozeile(argumente, aus, fehler, false);
-        return {code, aus.str(), fehler.str()};
+        return CliAufrufen(Verz.Pfad(), "20.06.2006", std::move(argumente));
     }
     std::string Datei(const std::string& name, const std::string& inhalt) {
         const std::string pfad = Auszuege / name;

@@ -12,27 +12,20 @@
 #include "engine/Jahresbericht.h"
 #include "platform/Dateisystem.h"
 #include "platform/Uhr.h"
+#include "CliAufruf.h"
 
 namespace gem::test {
 namespace {
 
 using ::testing::HasSubstr;
 
-struct Ergebnis {
-    int Code;
-    std::string Aus;
-    std::string Fehler;
-};
 
 class JahrCliTest : public ::testing::Test {
   protected:
     JahrCliTest() : Posix(Verz.Pfad()) {}
 
     Ergebnis Cli(std::vector<std::string> argumente) {
-        argumente.insert(argumente.begin(), {"--dir", Verz.Pfad(), "--heute", "10.01.2008"});
-        std::ostringstream aus, fehler;
-        const int code = Kommandozeile(argumente, aus, fehler, false);
-        return {code, aus.str(), fehler.str()};
+        return CliAufrufen(Verz.Pfad(), "10.01.2008", std::move(argumente));
     }
 
     TempVerzeichnis Verz;

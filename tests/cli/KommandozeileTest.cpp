@@ -17,6 +17,7 @@
 #include "common/TempVerzeichnis.h"
 #include "platform/Dateisystem.h"
 #include "platform/Sperre.h"
+#include "CliAufruf.h"
 
 namespace gem::test {
 namespace {
@@ -25,16 +26,8 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-struct Ergebnis {
-    int Code;
-    std::string Aus;
-    std::string Fehler;
-};
-
 Ergebnis Cli(const std::vector<std::string>& argumente, bool terminal = false) {
-    std::ostringstream aus, fehler;
-    const int code = Kommandozeile(argumente, aus, fehler, terminal);
-    return {code, aus.str(), fehler.str()};
+    return CliAufrufen(argumente, terminal);
 }
 
 class KommandozeileTest : public ::testing::Test {

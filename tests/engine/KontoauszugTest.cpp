@@ -176,6 +176,21 @@ TEST_F(KontoauszugTest, BuchtDieSicherenMerktSieSichUndBuchtNichtsZweimal) {
     EXPECT_EQ(Journal("200606"), journal);
 }
 
+// A discard takes the deposits out of the books; the statement must book them again then,
+// while the bank's execution of a transfer stays known.
+TEST_F(KontoauszugTest, VerworfeneEinzahlungenWerdenWiederEingelesen) {
+    Pakt();
+    SicherBuchen(Juni());
+    G().BuchungenVerwerfen("200606", BaEinzahlungen);
+    const Kontoabgleich a = Abgleich(Juni());
+    EXPECT_EQ(a.Anzahl(Abgleichstand::Bekannt), 1);
+    EXPECT_EQ(a.Zeilen[5].Stand, Abgleichstand::Bekannt);
+    const auto e = SicherBuchen(Juni());
+    EXPECT_EQ(e.Gebucht, 3);
+    EXPECT_EQ(Wert("T_Anna.gem", "Kopfdaten", "SummeEinz"), "180");
+    EXPECT_THAT(BuecherPruefen(Posix), IsEmpty());
+}
+
 TEST_F(KontoauszugTest, ZweiGleicheZahlungenEinesTagesZaehlenBeide) {
     Pakt();
     TBankauszug a;
