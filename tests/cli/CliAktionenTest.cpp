@@ -216,7 +216,9 @@ TEST_F(CliAktionenTest, JedeAktionSchreibtWasDieEngineSchreibt) {
                         ::testing::AnyOf(::testing::Eq(""), StartsWith("Warnung: Die Bankdatei")))
                 << fall;
         }
-        if (f.Code == 1) EXPECT_THAT(e.Fehler, StartsWith("Fehler: ")) << fall;
+        if (f.Code == 1) {
+            EXPECT_THAT(e.Fehler, StartsWith("Fehler: ")) << fall;
+        }
         EXPECT_EQ(Dateien(cli), Dateien(engine)) << fall;
     }
 }
@@ -267,9 +269,10 @@ TEST_F(CliAktionenTest, FalscheAufrufeAendernNichts) {
         const Ergebnis e = Cli("d", f);
         EXPECT_EQ(e.Code, CliAufruf) << ::testing::PrintToString(f);
         EXPECT_THAT(e.Fehler, StartsWith("gemeinhort-cli: ")) << ::testing::PrintToString(f);
-        if (!f.empty() && f[0] != "unbekannt")
+        if (!f.empty() && f[0] != "unbekannt") {
             EXPECT_THAT(e.Fehler, HasSubstr("\nAufruf: gemeinhort-cli [OPTIONEN] " + f[0]))
                 << ::testing::PrintToString(f);
+        }
     }
     // Refused by the rules of the window: German message, exit 1.
     for (const auto& [argumente, text] :

@@ -77,6 +77,12 @@ struct PosixHalter {
 struct Injektion : PosixHalter, ZaehlendesDateisystem {
     explicit Injektion(const std::string& verzeichnis)
         : PosixHalter{PosixDateisystem(verzeichnis)}, ZaehlendesDateisystem(Posix) {}
+    // The command line drops its file system before it returns: the count is handed out
+    // when it goes.
+    ~Injektion() {
+        if (Gezaehlt) *Gezaehlt = Schritte;
+    }
+    long* Gezaehlt = nullptr;
 };
 
 class FehlerInjektionTest : public ::testing::Test {
@@ -118,16 +124,15 @@ class FehlerInjektionTest : public ::testing::Test {
              std::string& fehler) {
         argumente.insert(argumente.begin(), {"--dir", Verz / ordner, "--heute", "25.07.2006"});
         std::ostringstream aus, err;
-        Injektion* fs = nullptr;
+        schritte = 0;
         const int code =
             Kommandozeile(argumente, aus, err, false, false, [&](const std::string& verzeichnis) {
                 auto neu = std::make_unique<Injektion>(verzeichnis);
                 neu->FehlerBei = FehlerBei;
                 neu->Voll = FehlerBei % 2 == 0;
-                fs = neu.get();
+                neu->Gezaehlt = &schritte;
                 return std::unique_ptr<Dateisystem>(std::move(neu));
             });
-        schritte = fs ? fs->Schritte : 0;
         fehler = err.str();
         return code;
     }
