@@ -13,11 +13,11 @@
 
 #include "KleinerPakt.h"
 #include "cli/Kommandozeile.h"
+#include "common/FehlerDateisystem.h"
 #include "common/TempVerzeichnis.h"
 #include "platform/Dateisystem.h"
 #include "platform/Sperre.h"
 #include "platform/Transaktion.h"
-#include "common/FehlerDateisystem.h"
 
 namespace gem::test {
 namespace {
