@@ -463,6 +463,7 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
         std::unique_ptr<Schreibzugriff> zugriff;
         std::optional<Commitsperre> lesesperre;
         std::optional<Lesesicht> sicht;
+        std::optional<TransaktionsDateisystem> einblendung;
         // "bankverbindung" without fields and "bankimport" without --buchen only show: they
         // must not keep the window out.
         const std::string name = a.B->Name;
@@ -480,6 +481,11 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
             if (lesend) {
                 lesesperre.emplace(fs.Arbeitsverzeichnis(), Commitsperre::Art::Lesen);
                 sicht.emplace(fs);
+                // A commit that an interrupted writer left is shown done, as the next
+                // writer's repair will make it.
+                einblendung.emplace(*sicht);
+                einblendung->Beginnen();
+                (void)CommitEinblenden(*einblendung);
             }
             const std::string offen = ReparaturAusstehend(fs);
             if (!offen.empty()) fehler << "Hinweis: " << offen << "\n";
@@ -491,7 +497,7 @@ int Kommandozeile(const std::vector<std::string>& argumente, std::ostream& aus,
             uhr = std::make_unique<SystemUhr>();
         // A reader's output waits until it has let go of the books, so a reader stopped by a
         // full pipe ("| less") never keeps a writer waiting.
-        Kontext k{sicht ? static_cast<Dateisystem&>(*sicht) : fs,
+        Kontext k{einblendung ? static_cast<Dateisystem&>(*einblendung) : fs,
                   *uhr,
                   lesend ? static_cast<std::ostream&>(puffer) : aus,
                   fehler,

@@ -806,6 +806,31 @@ std::string Reparieren(Dateisystem& fs) {
     return meldung;
 }
 
+bool CommitEinblenden(TransaktionsDateisystem& tx) {
+    const auto roh = tx.Lesen(CommitDatei);
+    if (!roh) return false;
+    const auto plan = Dekodieren(*roh);
+    if (!plan) return false;  // torn: it never took effect
+    PlanPruefen(*plan);
+    for (const Schritt& s : *plan)
+        if (s.Art == 'R' && !tx.Existiert(s.Temp) && !HatNeuenInhalt(tx, s)) return false;
+    for (const Schritt& s : *plan) {
+        if (s.Art == 'R') {
+            if (const auto neu = tx.Lesen(s.Temp)) {
+                tx.Ersetzen(s.Ziel, *neu);
+                (void)tx.Loeschen(s.Temp);
+            }
+        } else if (s.Art == 'D') {
+            if (tx.Existiert(s.Ziel)) (void)tx.Loeschen(s.Ziel);
+        } else {
+            std::string journal = tx.Lesen(s.Ziel).value_or(std::string());
+            if (journal.size() > s.Laenge) journal.resize(s.Laenge);
+            tx.Ersetzen(s.Ziel, journal + s.Bytes);
+        }
+    }
+    return true;
+}
+
 std::string ReparaturAusstehend(const Dateisystem& fs) {
     std::string meldung;
     if (fs.Existiert(CommitDatei))

@@ -232,6 +232,13 @@ class Transaktion {
 // plant one) or that cannot be completed; the record then stays and nothing is changed.
 [[nodiscard]] std::string Reparieren(Dateisystem& fs);
 
+// For those who only read, inside an open transaction of `tx` that is never committed:
+// shows the files as the pending commit of an interrupted writer leaves them once
+// repaired, so a reader sees the books after that commit rather than a mix. False when
+// there is none to show (none, torn, or one the repair could not complete). Throws
+// DateiFehler for a record that names files outside the working directory.
+bool CommitEinblenden(TransaktionsDateisystem& tx);
+
 // For those who only read: a German sentence saying that a repair is pending (an
 // interrupted commit or stray temporary files), empty when there is none. Writes nothing.
 [[nodiscard]] std::string ReparaturAusstehend(const Dateisystem& fs);

@@ -13,9 +13,11 @@
 
 #include "KleinerPakt.h"
 #include "cli/Kommandozeile.h"
+#include "common/FehlerDateisystem.h"
 #include "common/TempVerzeichnis.h"
 #include "platform/Dateisystem.h"
 #include "platform/Sperre.h"
+#include "platform/Transaktion.h"
 
 namespace gem::test {
 namespace {
@@ -65,6 +67,30 @@ TEST_F(BuecherSicherheitTest, LeserWartetBisDerCommitDurchIst) {
     // And a reader works while the window holds the folder.
     Verzeichnissperre fenster(Verz / "p");
     EXPECT_EQ(Cli({"status"}).Code, CliErfolg);
+}
+
+// A writer that failed past its commit point left the files half renamed: a reader shows
+// the books as the repair will complete them, never the mix.
+TEST_F(BuecherSicherheitTest, LeserSiehtEinenUnterbrochenenCommitVollzogen) {
+    {
+        FehlerDateisystem fehler(Fs);
+        fehler.FehlerBei("Einsetzen", "A_Kassendaten200607.gem");
+        FesteUhr uhr(DatumZeit::Datum(2006, 7, 25));
+        StillerStarter starter(fehler);
+        TGemeinhort g(fehler, uhr, starter);
+        g.Starten();
+        std::string m;
+        EXPECT_THROW(g.Einzahlung("Weber_Karl", g.GetBuchungsmonat(), 1800000, uhr.Heute(), m),
+                     NachCommitFehler);
+    }
+    ASSERT_TRUE(Fs.Existiert(CommitDatei));
+    const Ergebnis status = Cli({"status"});
+    const Ergebnis teilhaber = Cli({"teilhaber", "--csv"});
+    EXPECT_THAT(status.Aus, HasSubstr("Eingangsbuchungen: 3\n"));
+    EXPECT_TRUE(Fs.Existiert(CommitDatei));  // a reader repairs nothing
+    (void)Reparieren(Fs);
+    EXPECT_EQ(Cli({"status"}).Aus, status.Aus);
+    EXPECT_EQ(Cli({"teilhaber", "--csv"}).Aus, teilhaber.Aus);
 }
 
 // "status" released an engine, which deleted the batch files a running writer had left.
