@@ -81,7 +81,6 @@ int JahresberichtAnsicht(Kontext& k) {
               {"Zeitraum", "zeitraum", ZeitraumText(von, bis)},
               {"Erster Monat", "erster_monat", b.Monate.front().Monat},
               {"Letzter Monat", "letzter_monat", b.Monate.back().Monat},
-              {"Nicht abgeschlossen", "offene_monate", MonatsListe(b.OffeneMonate)},
               {"Anfangsbestand", "anfangsbestand", B(s.Anfangsbestand)},
               {"Beiträge", "beitraege", B(s.Beitraege())},
               {"Nachzahlungen", "nachzahlungen", B(s.Nachzahlungen)},
@@ -102,6 +101,10 @@ int JahresberichtAnsicht(Kontext& k) {
               {"Eintritte", "eintritte", Wert::Zahl(static_cast<std::int64_t>(b.Eintritte.size()))},
               {"Austritte", "austritte_anzahl",
                Wert::Zahl(static_cast<std::int64_t>(b.Austritte.size()))}};
+    // Like the audit list, a year that is all closed has no line for the open months.
+    if (!b.OffeneMonate.empty())
+        a.Kopf.insert(a.Kopf.begin() + 4,
+                      {"Nicht abgeschlossen", "offene_monate", MonatsListe(b.OffeneMonate)});
     Tabelle t{"Monate",
               "monate",
               {{"Monat", "monat"},
