@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -101,6 +102,27 @@ class FehlerInjektionTest : public ::testing::Test {
             std::ostringstream aus, fehler;
             ASSERT_EQ(Kommandozeile(argumente, aus, fehler, false), CliErfolg) << fehler.str();
         }
+        // Karl's July contribution as the bank statement shows it, for the import.
+        std::ofstream(Verz / "auszug.xml", std::ios::binary) << R"(<?xml version="1.0"?>
+<Document xmlns="urn:iso:std:iso:20022:tech:xsd:camt.053.001.02">
+  <BkToCstmrStmt>
+    <GrpHdr><MsgId>M1</MsgId><CreDtTm>2006-07-21T07:00:00</CreDtTm></GrpHdr>
+    <Stmt>
+      <Id>S1</Id>
+      <Acct><Id><IBAN>DE89370400440532013000</IBAN></Id><Ccy>EUR</Ccy></Acct>
+      <Ntry>
+        <Amt Ccy="EUR">180.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts>
+        <BookgDt><Dt>2006-07-20</Dt></BookgDt><AcctSvcrRef>R1</AcctSvcrRef>
+        <NtryDtls><TxDtls>
+          <RltdPties><Dbtr><Nm>Karl Weber</Nm></Dbtr>
+            <DbtrAcct><Id><IBAN>DE02120300000000202051</IBAN></Id></DbtrAcct></RltdPties>
+          <RmtInf><Ustrd>Beitrag Juli</Ustrd></RmtInf>
+        </TxDtls></NtryDtls>
+      </Ntry>
+    </Stmt>
+  </BkToCstmrStmt>
+</Document>
+)";
     }
 
     // The books of a folder after the next start's repair: every file but the lock and the
@@ -186,6 +208,8 @@ TEST_F(FehlerInjektionTest, ExitNullNurMitWirkungSonstKeineWirkung) {
         {"storno", "Schulz_Anna", "rechnung"},
         {"lastschrift"},
         {"bankverbindung", "Kontoinhaber=Gemeinhort Köln"},
+        {"bankimport", Verz / "auszug.xml", "--buchen"},
+        {"vertrag", "Beitrag=200"},
     };
     const Stand vorher = Buecher("basis");
     int laeufe = 0;
