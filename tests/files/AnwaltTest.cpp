@@ -37,7 +37,7 @@ TEST_F(AnwaltTest, ZweiterAbschlussUeberschreibtDenMonat) {
 TEST_F(AnwaltTest, SchreibfehlerErreichtDenAufruferMitSeinerUrsache) {
     TAnwalt a(Fs, kDatei);
     Fs.FehlerBei("Ersetzen", "*");
-    EXPECT_THROW(a.HonorarBuchen("200606", DatumZeit::Datum(2006, 6, 30), Euro(6), Euro(6)),
+    EXPECT_THROW((void)a.HonorarBuchen("200606", DatumZeit::Datum(2006, 6, 30), Euro(6), Euro(6)),
                  DateiFehler);
     EXPECT_EQ(Roh(kDatei), "<fehlt>");
     a.Verwerfen();

@@ -161,7 +161,7 @@ TEST_F(GemeinhortDatenTest, SchreibfehlerBeiAnlegenUndAnwaltWerfenBeiErgaenzungF
     const std::string vorher = Roh(kDatei);
     Fs.FehlerBei("Ersetzen", "*");
     EXPECT_THROW(d.SetAnwalt("Name", "Schmidt"), DateiFehler);
-    EXPECT_THROW(d.VertragErgaenzen(DatumZeit::Datum(2007, 3, 5), Euro(200), Euro(0.6), Euro(2.5),
+    EXPECT_THROW((void)d.VertragErgaenzen(DatumZeit::Datum(2007, 3, 5), Euro(200), Euro(0.6), Euro(2.5),
                                     7000, Euro(3500), Euro(-250)),
                  DateiFehler);
     EXPECT_EQ(Roh(kDatei), vorher);
@@ -202,8 +202,8 @@ TEST_F(GemeinhortDatenTest, MonatSichernKopiertFehlendeWerteAlsMarker) {
     EXPECT_EQ(d.ReadString("Monat200606", "Grundsicherung", ""), "3000");
 
     Fs.FehlerBei("Ersetzen", "*");
-    EXPECT_THROW(d.MonatSichern("200607"), DateiFehler);
-    EXPECT_THROW(d.MonatZuruecksetzen("200606"), DateiFehler);
+    EXPECT_THROW((void)d.MonatSichern("200607"), DateiFehler);
+    EXPECT_THROW((void)d.MonatZuruecksetzen("200606"), DateiFehler);
 }
 
 TEST_F(GemeinhortDatenTest, MonatZuruecksetzenAusDerHistorie) {

@@ -112,9 +112,9 @@ TEST_F(KasseTest, SchreibgeschuetzteKassendateiBuchtNichts) {
     const std::string platte = Roh(kDatei);
     const std::string pfad = Verz.Pfad() + "/" + kDatei;
     ASSERT_EQ(::chmod(pfad.c_str(), 0444), 0);
-    EXPECT_THROW(k.BucheEinzahlung("200606", "Meier", Euro(180), k19), DateiFehler);
-    EXPECT_THROW(k.BucheRechnung("200606", "Meier", Euro(120), k19), DateiFehler);
-    EXPECT_THROW(k.BucheAuszahlung("200606", "Meier", Euro(100), Euro(40), k19), DateiFehler);
+    EXPECT_THROW((void)k.BucheEinzahlung("200606", "Meier", Euro(180), k19), DateiFehler);
+    EXPECT_THROW((void)k.BucheRechnung("200606", "Meier", Euro(120), k19), DateiFehler);
+    EXPECT_THROW((void)k.BucheAuszahlung("200606", "Meier", Euro(100), Euro(40), k19), DateiFehler);
     EXPECT_EQ(Roh(kDatei), platte);
     struct stat st {};
     ASSERT_EQ(::stat(pfad.c_str(), &st), 0);
@@ -229,9 +229,9 @@ TEST_F(KasseTest, HonorarGehtVonDerSummeAbUndZaehltAlsAuszahlung) {
 TEST_F(KasseTest, SchreibfehlerErreichenDenAufruferMitIhrerUrsache) {
     TKasse k(Fs, kDatei);
     Fs.FehlerBei("Ersetzen", "*");
-    EXPECT_THROW(k.Eroeffnen("200606", k19, 0, 0, 0, 0), DateiFehler);
-    EXPECT_THROW(k.BucheHonorar(k30, 1, 1), DateiFehler);
-    EXPECT_THROW(k.Abschliessen("200606", k30), DateiFehler);
+    EXPECT_THROW((void)k.Eroeffnen("200606", k19, 0, 0, 0, 0), DateiFehler);
+    EXPECT_THROW((void)k.BucheHonorar(k30, 1, 1), DateiFehler);
+    EXPECT_THROW((void)k.Abschliessen("200606", k30), DateiFehler);
     EXPECT_EQ(Roh(kDatei), "<fehlt>");
     k.Verwerfen();
 }

@@ -238,14 +238,14 @@ TEST_F(TeilhaberTest, AdressaenderungBewahrtDenAltenWert) {
 TEST_F(TeilhaberTest, SchreibfehlerErreichenDenAufruferMitIhrerUrsache) {
     TTeilhaber t(Fs, kDatei);
     Fs.FehlerBei("Ersetzen", "T_*");
-    EXPECT_THROW(t.Anlegen("Meier"), DateiFehler);
-    EXPECT_THROW(t.BucheEinzahlung("200606", Euro(180)), DateiFehler);
-    EXPECT_THROW(t.BucheRechnung("200606", Euro(10)), DateiFehler);
-    EXPECT_THROW(t.BucheAuszahlung("200606", Euro(10), 5000), DateiFehler);
-    EXPECT_THROW(t.AuszahlungenVerwerfen("200606"), DateiFehler);
-    EXPECT_THROW(t.RechnungenVerwerfen("200606"), DateiFehler);
-    EXPECT_THROW(t.EinzahlungenVerwerfen("200606"), DateiFehler);
-    EXPECT_THROW(t.Austreten("200606"), DateiFehler);
+    EXPECT_THROW((void)t.Anlegen("Meier"), DateiFehler);
+    EXPECT_THROW((void)t.BucheEinzahlung("200606", Euro(180)), DateiFehler);
+    EXPECT_THROW((void)t.BucheRechnung("200606", Euro(10)), DateiFehler);
+    EXPECT_THROW((void)t.BucheAuszahlung("200606", Euro(10), 5000), DateiFehler);
+    EXPECT_THROW((void)t.AuszahlungenVerwerfen("200606"), DateiFehler);
+    EXPECT_THROW((void)t.RechnungenVerwerfen("200606"), DateiFehler);
+    EXPECT_THROW((void)t.EinzahlungenVerwerfen("200606"), DateiFehler);
+    EXPECT_THROW((void)t.Austreten("200606"), DateiFehler);
     EXPECT_EQ(Roh(kDatei), "<fehlt>");
     t.Verwerfen();
 }
