@@ -120,7 +120,8 @@ void TGemBuchungForm::BtnEinzahlenClick() {
         }
         // The amount as typed; an empty field pays what is due.
         const QString text = EdEinBetrag->text().trimmed();
-        const Geld betrag = text.isEmpty() ? e->Faellig(name) : LiesGeldFeld(S(text), "Betrag");
+        const Geld betrag =
+            text.isEmpty() ? e->Faellig(name) : LiesBuchungsbetrag(S(text), "Betrag");
         if (betrag == 0 && text.isEmpty())
             return Dlg().Nachricht(
                 "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur benutzen");
@@ -172,7 +173,7 @@ void TGemBuchungForm::BtnRechnungClick() {
         // selected, so typing the right one replaces it.
         Geld betrag = 0;
         try {
-            betrag = LiesGeldFeld(S(EdRechBetrag->text()), "Betrag");
+            betrag = LiesBuchungsbetrag(S(EdRechBetrag->text()), "Betrag");
         } catch (const ZahlFehler&) {
             EdRechBetrag->setFocus();
             EdRechBetrag->selectAll();

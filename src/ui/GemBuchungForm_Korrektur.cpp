@@ -105,7 +105,7 @@ void TGemBuchungForm::BuchungAendernClick(int art, bool korrigieren) {
                                 S(tag) + " über " + S(ui::BetragText(alt));
         std::string meldung;
         if (korrigieren) {
-            const Geld neu = LiesGeldFeld(S(feld->text()), "Betrag");
+            const Geld neu = LiesBuchungsbetrag(S(feld->text()), "Betrag", true);
             if (!Dlg().Frage("Die " + was + " auf " + S(ui::BetragText(neu)) + " korrigieren?",
                              "Korrektur"))
                 return;

@@ -54,4 +54,15 @@ Geld LiesGeldFeld(const std::string& text, const std::string& feld) {
     return GeldAusEuro(wert);
 }
 
+Geld LiesBuchungsbetrag(const std::string& text, const std::string& feld, bool nullErlaubt) {
+    const Geld betrag = LiesGeldFeld(text, feld);
+    const std::string steht = "Im Feld „" + feld + "“ steht „" + text + "“; ";
+    if (betrag % (GeldProEuro / 100) != 0)
+        throw ZahlFehler(steht + "gebucht wird auf den Cent genau (etwa 12,50).");
+    if (betrag == 0 && !nullErlaubt)
+        throw ZahlFehler(steht +
+                         "eine Buchung über 0,00 € bucht nichts. Bitte den Betrag eingeben.");
+    return betrag;
+}
+
 }  // namespace gem

@@ -36,4 +36,9 @@ std::optional<Geld> GeldAusText(const std::string& text);
 // The same for a booking: the amount or ZahlFehler naming the field.
 Geld LiesGeldFeld(const std::string& text, const std::string& feld);
 
+// An amount to book, read as LiesGeldFeld does: money is booked to the cent, so a finer amount
+// is refused rather than stored rounded ("0,00001" as 0,00), and so is 0 unless `nullErlaubt`
+// (a booking of nothing is none). A negative amount is left to the booking's own rules.
+Geld LiesBuchungsbetrag(const std::string& text, const std::string& feld, bool nullErlaubt = false);
+
 }  // namespace gem

@@ -694,9 +694,10 @@ class GemBuchungFormTest : public QObject {
         QCOMPARE(Text(f->LabAusBuchungen), QString("0"));
     }
 
-    // An amount that did not read booked nothing and said nothing.
+    // An amount that did not read, or that would book nothing or a rounded figure, booked
+    // nothing and said nothing.
     void rechnungOhneBetragNenntDasFeld() {
-        for (const char* text : {"zwölf", "", "12.50"}) {
+        for (const char* text : {"zwölf", "", "12.50", "0", "0,00001"}) {
             FensterUmgebung u;
             PaktImZweitenMonat(u, {"Anna_Muster"});
             Hauptfenster f(u);
