@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "CliAufruf.h"
+#include "KleinerPakt.h"
 #include "cli/Kommandozeile.h"
 #include "cli/Kommandozeile_internal.h"
 #include "common/TempVerzeichnis.h"
@@ -32,23 +34,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 namespace stdfs = std::filesystem;
-
-struct Ergebnis {
-    int Code;
-    std::string Aus;
-    std::string Fehler;
-};
-
-// The launcher of the engine side: batch steps carried out, nothing opened or started.
-class StillerNativerStarter : public NativerStarter {
-  public:
-    using NativerStarter::NativerStarter;
-    bool DokumentOeffnen(const std::string&, const std::string&) override { return true; }
-    bool ProgrammStarten(const std::string&, const std::vector<std::string>&,
-                         const std::string&) override {
-        return true;
-    }
-};
 
 const DatumZeit Heute = DatumZeit::Datum(2006, 7, 25);
 
@@ -84,7 +69,7 @@ class CliAktionenTest : public ::testing::Test {
         stdfs::create_directories(Verz / ordner);
         PosixDateisystem fs(Verz / ordner);
         FesteUhr uhr(tag);
-        StillerNativerStarter starter(fs);
+        StillerStarter starter(fs);
         TGemeinhort g(fs, uhr, starter);
         if (g.PaktExistiert()) g.Starten();
         arbeit(g, tag);
@@ -92,10 +77,7 @@ class CliAktionenTest : public ::testing::Test {
     }
 
     Ergebnis Cli(const std::string& ordner, std::vector<std::string> argumente) {
-        argumente.insert(argumente.begin(), {"--dir", Verz / ordner, "--heute", "25.07.2006"});
-        std::ostringstream aus, fehler;
-        const int code = Kommandozeile(argumente, aus, fehler, false);
-        return {code, aus.str(), fehler.str()};
+        return CliAufrufen(Verz / ordner, "25.07.2006", std::move(argumente));
     }
 
     void Kopie(const std::string& ziel) {
