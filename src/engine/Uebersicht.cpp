@@ -1,6 +1,10 @@
 #include "engine/Uebersicht.h"
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -10,6 +14,7 @@
 #include "engine/Gemeinhort_internal.h"
 #include "engine/Lesezugriff_internal.h"
 #include "files/Anwalt.h"
+#include "files/Bankimport.h"
 #include "files/Bankverbindung.h"
 #include "files/GemeinhortDaten.h"
 #include "files/Kasse.h"
@@ -50,6 +55,87 @@ void LetzterKapitalanteil(const TTeilhaber& t, Geld& wert, std::string& monat) {
     for (const std::string& k : keys)
         if (k > monat) monat = k;
     if (!monat.empty()) wert = LiesGeld(t, "Kapitalanteil", monat);
+}
+
+// The transfers of a month's bank file by their end-to-end id: purpose and whole cents. The
+// file is the program's own; one it cannot read gives no transfers.
+struct Ueberweisung {
+    std::string Zweck;
+    std::int64_t Cent = 0;
+};
+std::map<std::string, Ueberweisung> UeberweisungenDerBankdatei(const std::string& xml) {
+    std::map<std::string, Ueberweisung> aus;
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return aus;
+    const auto text = [](xmlNodePtr n) {
+        xmlChar* t = xmlNodeGetContent(n);
+        std::string s = t ? reinterpret_cast<const char*>(t) : "";
+        xmlFree(t);
+        return s;
+    };
+    const auto name = [](xmlNodePtr n, const char* was) {
+        return n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST was) == 0;
+    };
+    // Depth first over the tree; each CdtTrfTxInf is one transfer.
+    std::vector<xmlNodePtr> offen = {xmlDocGetRootElement(doc)};
+    while (!offen.empty()) {
+        xmlNodePtr n = offen.back();
+        offen.pop_back();
+        if (!n) continue;
+        if (!name(n, "CdtTrfTxInf")) {
+            for (xmlNodePtr k = n->children; k; k = k->next)
+                if (k->type == XML_ELEMENT_NODE) offen.push_back(k);
+            continue;
+        }
+        std::string id;
+        Ueberweisung u;
+        std::vector<xmlNodePtr> innen = {n};
+        while (!innen.empty()) {
+            xmlNodePtr m = innen.back();
+            innen.pop_back();
+            if (name(m, "EndToEndId")) id = text(m);
+            if (name(m, "Ustrd")) u.Zweck = text(m);
+            if (name(m, "InstdAmt")) {
+                // The file's amount form: "1234.56", a point and two decimals.
+                const std::string t = text(m);
+                const auto punkt = t.find('.');
+                std::int64_t euro = 0, cent = 0;
+                if (punkt != std::string::npos && t.size() == punkt + 3 &&
+                    std::from_chars(t.data(), t.data() + punkt, euro).ptr == t.data() + punkt &&
+                    std::from_chars(t.data() + punkt + 1, t.data() + t.size(), cent).ptr ==
+                        t.data() + t.size())
+                    u.Cent = euro * 100 + cent;
+            }
+            for (xmlNodePtr k = m->children; k; k = k->next)
+                if (k->type == XML_ELEMENT_NODE) innen.push_back(k);
+        }
+        if (!id.empty()) aus[id] = u;
+    }
+    xmlFreeDoc(doc);
+    return aus;
+}
+
+// Marks the payments of the list that an imported statement shows executed: the statement
+// names them by the end-to-end id of the bank file, which numbers only what went into it.
+void AusgefuehrteEintragen(Dateisystem& fs, Zahlungsliste& liste) {
+    const std::string datei = UeberweisungDatei(liste.Monat);
+    if (!fs.Existiert(TBankimport::Dateiname) || !fs.Existiert(datei)) return;
+    const auto xml = fs.Lesen(datei);
+    if (!xml) return;
+    Lesedokument<TBankimport> import(fs);
+    for (const auto& [id, u] : UeberweisungenDerBankdatei(*xml)) {
+        const std::string wert = import->Ausgefuehrt(id);
+        const auto tag = LiesDatum(wert.size() >= 10 ? wert.substr(8, 2) + "." + wert.substr(5, 2) +
+                                                           "." + wert.substr(0, 4)
+                                                     : std::string());
+        if (!tag) continue;
+        for (Zahlung& z : liste.Zahlungen)
+            if (z.Ausgefuehrt.empty() && z.Zweck == u.Zweck && z.Betrag == u.Cent * 100) {
+                z.Ausgefuehrt = DatumText(*tag);
+                break;
+            }
+    }
 }
 
 TeilhaberStand StandLesen(const TTeilhaber& t, const std::string& datei, const std::string& monat,
@@ -366,7 +452,7 @@ Zahlungsliste TUebersicht::Zahlungen(const std::string& monat) const {
             Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
             std::string name = d->GetAnwalt("Name");
             if (name.empty()) name = "Anwalt";
-            anhaengen({name, "", "Honorare", konto.Name, konto.Iban, honorare, ""});
+            anhaengen({name, "", "Honorare", konto.Name, konto.Iban, honorare, "", ""});
         }
     }
     // Active partners, then those who left in this month: their files were renamed at the
@@ -396,6 +482,7 @@ Zahlungsliste TUebersicht::Zahlungen(const std::string& monat) const {
         }
     }
     for (Zahlung& z : austritte) anhaengen(std::move(z));
+    AusgefuehrteEintragen(fs, liste);
     return liste;
 }
 

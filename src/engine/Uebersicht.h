@@ -135,6 +135,9 @@ struct Zahlung {
     std::string Iban;        // empty when none is stored
     Geld Betrag = 0;         // in whole cents, as "Transfers.tra" lists it
     std::string Zweck;
+    // The day ("TT.MM.JJJJ") an imported bank statement shows the transfer executed; empty
+    // while no statement has shown it.
+    std::string Ausgefuehrt;
 };
 
 // The payments of one closed month, in the order of "Transfers.tra".

@@ -173,6 +173,9 @@ QStringList ZahlungslisteText(const Zahlungsliste& liste) {
                                      : q(IbanGruppiert(p.Iban)));
         z << QString::fromUtf8("   Betrag:           %1").arg(euro(p.Betrag));
         z << QString::fromUtf8("   Verwendungszweck: %1").arg(q(p.Zweck));
+        if (!p.Ausgefuehrt.empty())
+            z << QString::fromUtf8("   Ausgeführt:       am %1 (laut Kontoauszug)")
+                     .arg(q(p.Ausgefuehrt));
         z << QString();
     }
     z << QString::fromUtf8("Summe: %1 (%2 %3)")

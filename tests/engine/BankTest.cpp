@@ -13,6 +13,7 @@
 #include "common/GemeinhortTestzugang.h"
 #include "common/XmlDokument.h"
 #include "engine/Gemeinhort.h"
+#include "engine/Uebersicht.h"
 #include "engine/MonatsFixture.h"
 
 namespace gem::test {
@@ -107,6 +108,17 @@ TEST_F(BankTest, UeberweisungenStimmenMitDerListeUeberein) {
     EXPECT_THAT(hinweis, HasSubstr("anna (Auszahlung 120,00 €, keine IBAN)"));
     EXPECT_THAT(hinweis, Not(HasSubstr("Fritz")));
     EXPECT_THAT(hinweis, Not(HasSubstr("Bert")));
+
+    // A statement showed Bert's transfer (the second of the bank file, which leaves Anna out)
+    // and Emil's executed: the payment list says so beside those two only.
+    Datei("A_Bankimport.gem",
+          "[Ausgefuehrt]\r\nGH200606-2=2006-06-21,1234,56\r\nGH200606-5=2006-06-22,100\r\n"
+          "GH200605-1=2006-05-20,12\r\n");
+    std::vector<std::string> ausgefuehrt;
+    for (const Zahlung& z : TUebersicht(Posix, Zeit).Zahlungen("200606").Zahlungen)
+        ausgefuehrt.push_back(z.Empfaenger + ":" + z.Ausgefuehrt);
+    EXPECT_THAT(ausgefuehrt, ElementsAre("Anwalt:", "anna:", "Bert Brösel:21.06.2006",
+                                         "Cem:", "Fritz:", "Emil:22.06.2006"));
 }
 
 TEST_F(BankTest, OhneKontoDesPaktsKeineDateiUndEinHinweis) {

@@ -149,8 +149,9 @@ class TextFormTest : public QObject {
         l.Monat = "200606";
         l.Zahlungen = {
             {"Müller Jürgen", "Mueller_Juergen", "Auszahlung", "Jürgen Müller",
-             "DE02120300000000202051", 12345600, "Gemeinhort Auszahlung 200606 Mueller_Juergen"},
-            {"Dr. Meier", "", "Honorare", "", "", 5000, "Gemeinhort Honorare 200606"}};
+             "DE02120300000000202051", 12345600, "Gemeinhort Auszahlung 200606 Mueller_Juergen",
+             "21.06.2006"},
+            {"Dr. Meier", "", "Honorare", "", "", 5000, "Gemeinhort Honorare 200606", ""}};
         l.Summe = 12350600;
         const QStringList z = ZahlungslisteText(l);
         QCOMPARE(z[0],
@@ -159,7 +160,10 @@ class TextFormTest : public QObject {
         QCOMPARE(z[3], QString::fromUtf8("   Kontoinhaber:     Jürgen Müller"));
         QCOMPARE(z[4], QString::fromUtf8("   IBAN:             DE02 1203 0000 0000 2020 51"));
         QCOMPARE(z[5], QString::fromUtf8("   Betrag:           1.234,56 €"));
-        QVERIFY(z[10].contains(QString::fromUtf8("nicht hinterlegt")));
+        // What a bank statement has shown executed says so; the rest says nothing.
+        QCOMPARE(z[7], QString::fromUtf8("   Ausgeführt:       am 21.06.2006 (laut Kontoauszug)"));
+        QVERIFY(z[11].contains(QString::fromUtf8("nicht hinterlegt")));
+        QCOMPARE(z.filter(QString::fromUtf8("Ausgeführt")).size(), 1);
         QCOMPARE(z.last(), QString::fromUtf8("Summe: 1.235,06 € (2 Überweisungen)"));
     }
 
