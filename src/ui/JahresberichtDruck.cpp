@@ -72,7 +72,7 @@ QString Anfang() {
 
 QString Zeile(const QString& titel, const QString& wert, bool fett = false) {
     if (fett) return "<tr class=\"s\"><td>" + titel + "</td><td class=\"z\">" + wert + "</td></tr>";
-    return "<tr><td>" + titel + "</td><td class=\"z\">" + wert + "</td></tr>";
+    return HtmlZeile(titel, wert);
 }
 
 QString Zelle(const QString& text) {
