@@ -7,10 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "CliAufruf.h"
 #include "KleinerPakt.h"
 #include "cli/Kommandozeile.h"
 #include "common/FehlerDateisystem.h"
@@ -25,21 +26,12 @@ namespace {
 using ::testing::HasSubstr;
 namespace stdfs = std::filesystem;
 
-struct Ergebnis {
-    int Code;
-    std::string Aus;
-    std::string Fehler;
-};
-
 class BuecherSicherheitTest : public ::testing::Test {
   protected:
     void SetUp() override { KleinenPaktAnlegen(Verz / "p"); }
 
     Ergebnis Cli(std::vector<std::string> argumente) {
-        argumente.insert(argumente.begin(), {"--dir", Verz / "p", "--heute", "25.07.2006"});
-        std::ostringstream aus, fehler;
-        const int code = Kommandozeile(argumente, aus, fehler, false);
-        return {code, aus.str(), fehler.str()};
+        return CliAufrufen(Verz / "p", "25.07.2006", std::move(argumente));
     }
 
     std::string Lesen(const std::string& name) { return Fs.Lesen(name).value_or("<fehlt>"); }
