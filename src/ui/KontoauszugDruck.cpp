@@ -55,11 +55,11 @@ QString MonatName(const std::string& m) {
 }
 const char* const Stil = DruckStil;
 
-QString Kopfzeile(const QString& titel, const QString& wert) {
+}  // namespace
+
+QString HtmlZeile(const QString& titel, const QString& wert) {
     return "<tr><td>" + titel + "</td><td class=\"z\">" + wert + "</td></tr>";
 }
-
-}  // namespace
 
 QString KontoauszugHtml(const Kontoauszug& k, const std::string& heute) {
     QString h = QString("<html><head>") + Stil + "</head><body>";
@@ -86,13 +86,13 @@ QString KontoauszugHtml(const Kontoauszug& k, const std::string& heute) {
         h += "</table>";
     }
     h += "<h2>Summen</h2><table class=\"k\">";
-    h += Kopfzeile("Einzahlungen", Euro(k.SummeEinzahlungen));
-    h += Kopfzeile("Auszahlungen", Euro(k.SummeAuszahlungen));
-    h += Kopfzeile("davon Eigenanteile", Euro(k.SummeEigenanteile));
-    h += Kopfzeile("Offene Beiträge", Euro(k.Offen));
+    h += HtmlZeile("Einzahlungen", Euro(k.SummeEinzahlungen));
+    h += HtmlZeile("Auszahlungen", Euro(k.SummeAuszahlungen));
+    h += HtmlZeile("davon Eigenanteile", Euro(k.SummeEigenanteile));
+    h += HtmlZeile("Offene Beiträge", Euro(k.Offen));
     if (!k.AusgetretenImMonat.empty()) {
-        h += Kopfzeile("Ausgetreten im Monat", MonatName(k.AusgetretenImMonat));
-        h += Kopfzeile("Auszahlung beim Austritt", Euro(k.AustrittsAuszahlung));
+        h += HtmlZeile("Ausgetreten im Monat", MonatName(k.AusgetretenImMonat));
+        h += HtmlZeile("Auszahlung beim Austritt", Euro(k.AustrittsAuszahlung));
     }
     h += "</table>";
     // The head rows repeat on every printed page, the partner's name with them, so a loose
@@ -127,8 +127,8 @@ QString VorschauHtml(const AbschlussVorschau& v) {
     h += "<p>So stünden die Bücher nach dem Abschluss; geschrieben ist noch nichts. Danach ist "
          "der Monat " +
          MonatName(v.Folgemonat) + " offen.</p><table class=\"k\">";
-    h += Kopfzeile("Kassenbestand jetzt", Euro(v.BestandVorher));
-    h += Kopfzeile(QString("Honorare (%1 Eingangs-, %2 Rechnungsbuchungen)")
+    h += HtmlZeile("Kassenbestand jetzt", Euro(v.BestandVorher));
+    h += HtmlZeile(QString("Honorare (%1 Eingangs-, %2 Rechnungsbuchungen)")
                        .arg(v.Eingangsbuchungen)
                        .arg(v.Rechnungsbuchungen),
                    Euro(-v.Honorare()));
@@ -136,11 +136,11 @@ QString VorschauHtml(const AbschlussVorschau& v) {
     for (const auto& a : v.Auszahlungen) sozial += a.Sozialanteil;
     // What leaves the cash box, with the same minus sign as every other amount and none
     // before a zero.
-    h += Kopfzeile("Sozialanteile der Auszahlungen", Euro(-sozial));
-    h += Kopfzeile("<b>Kassenbestand danach</b>", "<b>" + Euro(v.BestandNachher) + "</b>");
-    h += Kopfzeile("Sozialanteil (angewandt)",
+    h += HtmlZeile("Sozialanteile der Auszahlungen", Euro(-sozial));
+    h += HtmlZeile("<b>Kassenbestand danach</b>", "<b>" + Euro(v.BestandNachher) + "</b>");
+    h += HtmlZeile("Sozialanteil (angewandt)",
                    Prozent(v.ExtSozialanteilVorher) + " &rarr; " + Prozent(v.ExtSozialanteilNachher));
-    h += Kopfzeile("Sozialanteil intern",
+    h += HtmlZeile("Sozialanteil intern",
                    Prozent(v.IntSozialanteilVorher) + " &rarr; " + Prozent(v.IntSozialanteilNachher));
     h += "</table>";
 

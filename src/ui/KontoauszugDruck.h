@@ -18,6 +18,8 @@ QString HtmlText(const std::string& s);
 QString HtmlEuro(Geld g);
 QString HtmlProzent(double anteil);
 QString HtmlMonat(const std::string& monat);
+// A row of a two-column table: a title and its value, right-aligned.
+QString HtmlZeile(const QString& titel, const QString& wert);
 extern const char* const DruckStil;
 
 QString KontoauszugHtml(const Kontoauszug& konto, const std::string& heute);
