@@ -228,6 +228,15 @@ bool HatNeuenInhalt(const Dateisystem& fs, const Schritt& s) {
     return inhalt && Pruefsumme(*inhalt) == *s.Summe;
 }
 
+// The first rename step whose temporary file is missing while its target lacks the new
+// content; then the commit cannot be completed, and doing the rest would leave a mix of
+// before and after. Null when every rename can still be done or was done.
+const Schritt* Unvollendbar(const Dateisystem& fs, const std::vector<Schritt>& plan) {
+    for (const Schritt& s : plan)
+        if (s.Art == 'R' && !fs.Existiert(s.Temp) && !HatNeuenInhalt(fs, s)) return &s;
+    return nullptr;
+}
+
 // Everything after the commit point. Each step can be done again: a temporary file that is
 // gone has been renamed (its target holds the new content), a target that is gone has been
 // deleted, and a journal is cut back to its recorded length before its lines are appended.
@@ -235,16 +244,13 @@ bool HatNeuenInhalt(const Dateisystem& fs, const Schritt& s) {
 // its own plan for the first time knows every temporary file is there.
 void Anwenden(Dateisystem& fs, const std::vector<Schritt>& plan, bool wiederholt) {
     if (wiederholt) {
-        // A temporary file that is missing while its target lacks the new content means the
-        // commit cannot be completed: doing the rest would leave a mix of before and after.
-        for (const Schritt& s : plan)
-            if (s.Art == 'R' && !fs.Existiert(s.Temp) && !HatNeuenInhalt(fs, s))
-                throw RecordFehler(
-                    "Der unterbrochene Schreibvorgang („" + CommitDatei +
-                    "“) kann nicht zu Ende geführt werden: die temporäre Datei „" + s.Temp +
-                    "“ fehlt, und „" + s.Ziel +
-                    "“ hat nicht den neuen Inhalt. Es wurde nichts verändert; bitte die Dateien "
-                    "aus einer Sicherung wiederherstellen.");
+        if (const Schritt* s = Unvollendbar(fs, plan))
+            throw RecordFehler(
+                "Der unterbrochene Schreibvorgang („" + CommitDatei +
+                "“) kann nicht zu Ende geführt werden: die temporäre Datei „" + s->Temp +
+                "“ fehlt, und „" + s->Ziel +
+                "“ hat nicht den neuen Inhalt. Es wurde nichts verändert; bitte die Dateien "
+                "aus einer Sicherung wiederherstellen.");
     }
     std::set<std::string> ordner{""};
     for (const Schritt& s : plan) {
@@ -812,8 +818,7 @@ bool CommitEinblenden(TransaktionsDateisystem& tx) {
     const auto plan = Dekodieren(*roh);
     if (!plan) return false;  // torn: it never took effect
     PlanPruefen(*plan);
-    for (const Schritt& s : *plan)
-        if (s.Art == 'R' && !tx.Existiert(s.Temp) && !HatNeuenInhalt(tx, s)) return false;
+    if (Unvollendbar(tx, *plan)) return false;
     for (const Schritt& s : *plan) {
         if (s.Art == 'R') {
             if (const auto neu = tx.Lesen(s.Temp)) {
