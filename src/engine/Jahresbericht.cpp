@@ -500,16 +500,13 @@ Grundlage GrundlageLesen(const TUebersicht& u, Dateisystem& fs, const std::strin
     if (!IstMonat(von) || !IstMonat(bis) || von > bis)
         throw DateiFehler("Der Zeitraum „" + von + "–" + bis + "“ ist ungültig.");
     Grundlage g;
-    {
-        Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
-        g.Buchungsmonat = d->GetBuchungsmonat();
-    }
-    g.Abgeschlossen = AbgeschlosseneMonate(fs, g.Buchungsmonat);
     std::string start;
     {
         Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
+        g.Buchungsmonat = d->GetBuchungsmonat();
         start = d->GetStartmonat();
     }
+    g.Abgeschlossen = AbgeschlosseneMonate(fs, g.Buchungsmonat);
     for (const std::string& m : MonateZwischen(von, bis)) {
         if (g.Abgeschlossen.count(m))
             g.Monate.push_back(m);
