@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "bank/Bankauszug_internal.h"
+#include "platform/Codec.h"
 #include "platform/DatumZeit.h"
 
 namespace gem {
@@ -84,43 +85,6 @@ std::string DatumText(int jahr, int monat, int tag, std::string_view text) {
     std::array<char, 16> puffer{};
     std::snprintf(puffer.data(), puffer.size(), "%04d-%02d-%02d", jahr, monat, tag);
     return puffer.data();
-}
-
-bool IstGueltigesUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int folge;
-        char32_t wert;
-        if (c >= 0xC2 && c <= 0xDF) {
-            folge = 1;
-            wert = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            folge = 2;
-            wert = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            folge = 3;
-            wert = c & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i <= static_cast<std::size_t>(folge)) return false;
-        for (int k = 1; k <= folge; ++k) {
-            const auto f = static_cast<unsigned char>(text[i + k]);
-            if ((f & 0xC0) != 0x80) return false;
-            wert = (wert << 6) | (f & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
-        if ((folge == 2 && wert < 0x800) || (folge == 3 && wert < 0x10000) || wert > 0x10FFFF ||
-            (wert >= 0xD800 && wert <= 0xDFFF))
-            return false;
-        i += folge + 1;
-    }
-    return true;
 }
 
 std::string RueckgabegrundImText(std::string_view text) {

@@ -31,8 +31,6 @@ Geld BetragLesen(std::string_view text, char trenner, Geld hoechstens = Groesste
 // "JJJJ-MM-TT" for a real calendar date; throws Befund naming `text` otherwise.
 std::string DatumText(int jahr, int monat, int tag, std::string_view text);
 
-bool IstGueltigesUtf8(std::string_view text);
-
 // Leading and trailing blanks, tabs and line breaks removed.
 std::string_view Getrimmt(std::string_view text);
 

@@ -182,7 +182,7 @@ void Mt940Leser::Lesen(std::string_view roh) {
     if (roh.size() > GroessterAuszug)
         throw bank::Fehler(FDatei, 0, "Die Datei ist zu groß für einen Kontoauszug.");
     if (roh.substr(0, 3) == "\xEF\xBB\xBF") roh.remove_prefix(3);
-    const std::string text = bank::IstGueltigesUtf8(roh) ? std::string(roh) : AnsiZuUtf8(roh);
+    const std::string text = IstGueltigesUtf8(roh) ? std::string(roh) : AnsiZuUtf8(roh);
 
     std::optional<Feld> feld;
     const auto abschliessen = [&] {

@@ -51,8 +51,7 @@ void PdfSchreiben(Kontext& k, const std::string& art, const std::string& von,
     for (const std::string& w : weitere) argumente.push_back(Absolut(w));
     const int rc = ProgrammAusfuehren(programm, argumente, fehler);
     if (rc != 0)
-        throw Abgelehnt(fehler.empty() ? "Die PDF-Datei „" + ziel + "“ wurde nicht geschrieben."
-                                       : fehler);
+        throw Abgelehnt(fehler.empty() ? "„" + ziel + "“ wurde nicht geschrieben." : fehler);
 }
 
 Wert B(Geld g) {

@@ -100,6 +100,8 @@ class Pruefung {
     // Capital shares of each month, summed over all partner files (those who left too),
     // with the number of shares.
     std::map<std::string, std::pair<Geld, std::int64_t>> FKapital;
+    // Whether the folder holds any partner file (those who left too).
+    bool FTeilhaberdateien = false;
 };
 
 std::vector<std::string> Pruefung::Ausfuehren() {
@@ -114,8 +116,11 @@ std::vector<std::string> Pruefung::Ausfuehren() {
         const std::string monat = datei.substr(13, 6);
         if (IstMonatsschluessel(monat)) Kassendatei(monat);
     }
-    for (const std::string& datei : FFs.Auflisten("", TeilhaberMuster)) Teilhaberdatei(datei);
-    for (const std::string& datei : FFs.Auflisten("", AusgetretenMuster)) Teilhaberdatei(datei);
+    const std::vector<std::string> teilhaber = FFs.Auflisten("", TeilhaberMuster);
+    const std::vector<std::string> ausgetreten = FFs.Auflisten("", AusgetretenMuster);
+    FTeilhaberdateien = !teilhaber.empty() || !ausgetreten.empty();
+    for (const std::string& datei : teilhaber) Teilhaberdatei(datei);
+    for (const std::string& datei : ausgetreten) Teilhaberdatei(datei);
     for (const std::string& ordner : FFs.Unterordner(""))
         if (PasstZuMuster(ordner, TeilhaberMuster) || PasstZuMuster(ordner, AusgetretenMuster))
             Befund("Die Teilhaberdatei „" + ordner +
@@ -433,10 +438,8 @@ void Pruefung::Monatsfolge() {
 void Pruefung::Kapitalanteile() {
     // A close rescales the capital shares of every partner to the balance; a closed month
     // with a balance and partner files but no share at all was closed without them.
-    const bool teilhaber = !FFs.Auflisten("", TeilhaberMuster).empty() ||
-                           !FFs.Auflisten("", AusgetretenMuster).empty();
     for (const auto& [monat, m] : FMonate)
-        if (teilhaber && m.Abgeschlossen && monat < FBuchungsmonat && m.Summe && *m.Summe > 0 &&
+        if (FTeilhaberdateien && m.Abgeschlossen && monat < FBuchungsmonat && m.Summe && *m.Summe > 0 &&
             !FKapital.count(monat))
             Befund("Der abgeschlossene Monat " + monat +
                    " hat keine Kapitalanteile: keine Teilhaberdatei trägt einen für ihn.");

@@ -51,7 +51,9 @@ struct Dokumente {
     std::map<std::string, std::unique_ptr<TTeilhaber>> Teilhaber;
     std::unique_ptr<TBankimport> Import;
     ~Dokumente() {
-        for (auto& [datei, t] : Teilhaber) t->Verwerfen();
+        // An entry whose file could not be read holds nothing.
+        for (auto& [datei, t] : Teilhaber)
+            if (t) t->Verwerfen();
         if (Import) Import->Verwerfen();
     }
 };

@@ -153,6 +153,14 @@ bool IstAnsiDarstellbar(std::string_view utf8) {
     return true;
 }
 
+bool IstGueltigesUtf8(std::string_view text) {
+    size_t pos = 0;
+    char32_t c;
+    while (pos < text.size())
+        if (!NaechstesZeichen(text, pos, c)) return false;
+    return true;
+}
+
 std::string AnsiGross(std::string_view utf8) {
     std::string aus;
     aus.reserve(utf8.size());

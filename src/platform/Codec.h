@@ -26,6 +26,10 @@ std::string AnsiZuUtf8(std::string_view ansi);
 // True when Utf8ZuAnsi would succeed.
 bool IstAnsiDarstellbar(std::string_view utf8);
 
+// True when `text` is well-formed UTF-8: no overlong forms, surrogates or values beyond
+// Unicode, and no character cut off at the end.
+bool IstGueltigesUtf8(std::string_view text);
+
 // Upper case as Windows-1252 defines it ("ä" -> "Ä", "ÿ" -> "Ÿ"), for comparing section
 // and key names without regard to letter case. Input and output are UTF-8; characters
 // outside Windows-1252 pass unchanged.

@@ -9,16 +9,27 @@
 
 namespace gem {
 
-Verzeichnissperre::Verzeichnissperre(const std::string& verzeichnis) {
-    const std::string pfad = (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" + SperrDatei;
-    // Not through a link: a planted one would make every start create or lock a file
-    // elsewhere.
-    FFd = Deskriptor(::open(pfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (!FFd.Offen() && errno == ELOOP)
+namespace {
+
+// Opens the lock file of `verzeichnis`, not through a link: a planted one would make every
+// start create or lock a file elsewhere. Raises SperrFehler for a link; any other failure
+// leaves the descriptor closed.
+Deskriptor SperrdateiOeffnen(const std::string& verzeichnis, int modus) {
+    const std::string pfad =
+        (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" + SperrDatei;
+    Deskriptor fd(::open(pfad.c_str(), modus | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (!fd.Offen() && errno == ELOOP)
         throw SperrFehler("Die Sperrdatei „" + SperrDatei + "“ im Arbeitsverzeichnis „" +
                           verzeichnis +
                           "“ ist eine symbolische Verknüpfung und wird nicht geöffnet; bitte "
                           "die Verknüpfung entfernen.");
+    return fd;
+}
+
+}  // namespace
+
+Verzeichnissperre::Verzeichnissperre(const std::string& verzeichnis) {
+    FFd = SperrdateiOeffnen(verzeichnis, O_RDWR | O_CREAT);
     if (!FFd.Offen())
         throw SperrFehler("Im Arbeitsverzeichnis „" + verzeichnis +
                           "“ kann die Sperrdatei „" + SperrDatei +
@@ -33,18 +44,8 @@ Verzeichnissperre::Verzeichnissperre(const std::string& verzeichnis) {
 }
 
 Commitsperre::Commitsperre(const std::string& verzeichnis, Art art, int wartenSekunden) {
-    const std::string pfad =
-        (verzeichnis.empty() ? std::string(".") : verzeichnis) + "/" + SperrDatei;
-    FFd = Deskriptor(
-        ::open(pfad.c_str(), (art == Art::Lesen ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOFOLLOW));
-    if (!FFd.Offen()) {
-        if (errno == ELOOP)
-            throw SperrFehler("Die Sperrdatei „" + SperrDatei + "“ im Arbeitsverzeichnis „" +
-                              verzeichnis +
-                              "“ ist eine symbolische Verknüpfung und wird nicht geöffnet; "
-                              "bitte die Verknüpfung entfernen.");
-        return;  // see the header: nothing to lock against
-    }
+    FFd = SperrdateiOeffnen(verzeichnis, art == Art::Lesen ? O_RDONLY : O_RDWR);
+    if (!FFd.Offen()) return;  // see the header: nothing to lock against
     struct flock f {};
     f.l_type = art == Art::Lesen ? F_RDLCK : F_WRLCK;
     f.l_whence = SEEK_SET;

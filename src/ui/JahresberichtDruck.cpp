@@ -8,8 +8,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <QUrl>
+#include <cstdio>
+#include <vector>
 
 #include "chart/KurvenFenster.h"
 #include "chart/Verlauf.h"
@@ -243,23 +246,41 @@ Druckdokument PrueflisteDokument(const Pruefliste& l, const std::string& heute) 
     return d;
 }
 
+namespace {
+
+// A PDF reaches its name whole or not at all: a file of that name from before stays until
+// the new one is complete, and a failed write leaves nothing behind.
+bool Festschreiben(QSaveFile& datei, const QString& pfad, QString& fehler) {
+    if (datei.size() == 0) {
+        datei.cancelWriting();
+        fehler = "Die Datei „" + pfad + "“ ist leer geblieben.";
+        return false;
+    }
+    if (!datei.commit()) {
+        fehler =
+            "Die Datei „" + pfad + "“ kann nicht geschrieben werden: " + datei.errorString() + ".";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 // A statement is drawn line by line rather than laid out as HTML: thousands of them are
 // written at once, and the layout of a document's tables cost most of the time.
 bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const std::string& heute,
                           const QString& pfad, QString& fehler) {
-    {
-        QFile probe(pfad);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            fehler = "Die Datei „" + pfad +
-                     "“ kann nicht geschrieben werden: " + probe.errorString() + ".";
-            return false;
-        }
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly)) {
+        fehler =
+            "Die Datei „" + pfad + "“ kann nicht geschrieben werden: " + datei.errorString() + ".";
+        return false;
     }
     const QString zeitraum = QString::fromStdString(ZeitraumText(b.Von, b.Bis));
     const QString kopf = QString::fromStdString(b.Pakt) + " – Jahreskontoauszug " + zeitraum +
                          " – " + QString::fromStdString(t.Anzeige);
     {
-        QPdfWriter pdf(pfad);
+        QPdfWriter pdf(&datei);
         const int dpi = 300;
         pdf.setResolution(dpi);
         pdf.setCreator("Gemeinhort");
@@ -421,11 +442,7 @@ bool JahreskontoauszugPdf(const Jahresbericht& b, const TeilhaberJahr& t, const 
             "ist über den Beitrag hinaus Gezahltes, das für die folgenden Monate als Beitrag "
             "gebucht wird.");
     }
-    if (QFile(pfad).size() == 0) {
-        fehler = "Die Datei „" + pfad + "“ ist leer geblieben.";
-        return false;
-    }
-    return true;
+    return Festschreiben(datei, pfad, fehler);
 }
 
 void Seitenweise(Druckdokument& d, QPagedPaintDevice& geraet) {
@@ -465,16 +482,14 @@ void Seitenweise(Druckdokument& d, QPagedPaintDevice& geraet) {
 
 bool AlsPdf(Druckdokument& d, const QString& pfad, QString& fehler) {
     // The writer reports no failure to open its file; try the file first.
-    {
-        QFile probe(pfad);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            fehler = "Die Datei „" + pfad +
-                     "“ kann nicht geschrieben werden: " + probe.errorString() + ".";
-            return false;
-        }
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly)) {
+        fehler =
+            "Die Datei „" + pfad + "“ kann nicht geschrieben werden: " + datei.errorString() + ".";
+        return false;
     }
     {
-        QPdfWriter pdf(pfad);
+        QPdfWriter pdf(&datei);
         pdf.setResolution(300);
         pdf.setCreator("Gemeinhort");
         pdf.setTitle(d.Kopf);
@@ -482,11 +497,7 @@ bool AlsPdf(Druckdokument& d, const QString& pfad, QString& fehler) {
                                       QMarginsF(18, 15, 18, 15), QPageLayout::Millimeter));
         Seitenweise(d, pdf);
     }
-    if (QFile(pfad).size() == 0) {
-        fehler = "Die Datei „" + pfad + "“ ist leer geblieben.";
-        return false;
-    }
-    return true;
+    return Festschreiben(datei, pfad, fehler);
 }
 
 QString JahreskontoauszugDateiname(const Jahresbericht& b, const TeilhaberJahr& t) {
@@ -502,11 +513,33 @@ int JahreskontoauszuegeSchreiben(const Jahresbericht& b, const std::string& heut
         fehler = "Der Ordner „" + ordner + "“ kann nicht angelegt werden.";
         return -1;
     }
-    int n = 0;
+    // All statements or none: each is written under a temporary name first, and only when
+    // every one is complete do they take their names.
+    std::vector<std::pair<QString, QString>> fertig;
+    const auto aufraeumen = [&] {
+        for (const auto& [temp, ziel] : fertig) QFile::remove(temp);
+    };
     for (const TeilhaberJahr& t : b.Teilhaber) {
-        if (!JahreskontoauszugPdf(b, t, heute, dir.filePath(JahreskontoauszugDateiname(b, t)),
-                                  fehler))
+        const QString name = JahreskontoauszugDateiname(b, t);
+        const QString temp = dir.filePath("." + name + ".tmp");
+        if (!JahreskontoauszugPdf(b, t, heute, temp, fehler)) {
+            fehler.replace(temp, dir.filePath(name));
+            aufraeumen();
+            return 0;
+        }
+        fertig.emplace_back(temp, dir.filePath(name));
+    }
+    int n = 0;
+    for (const auto& [temp, ziel] : fertig) {
+        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ziel).constData()) !=
+            0) {
+            fehler = "Die Datei „" + ziel + "“ kann nicht geschrieben werden; " +
+                     QString::number(n) + " von " + QString::number(fertig.size()) +
+                     " Jahreskontoauszügen stehen im Ordner.";
+            for (std::size_t i = static_cast<std::size_t>(n); i < fertig.size(); ++i)
+                QFile::remove(fertig[i].first);
             return n;
+        }
         ++n;
     }
     return n;

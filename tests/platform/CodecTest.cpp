@@ -47,7 +47,14 @@ TEST(Codec, UngueltigesUtf8WirdAbgelehnt) {
     for (const char* s : {"a\x80", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
         EXPECT_FALSE(IstAnsiDarstellbar(s)) << s;
         EXPECT_THROW(Utf8ZuAnsi(s), KodierungsFehler) << s;
+        EXPECT_FALSE(IstGueltigesUtf8(s)) << s;
     }
+    // Overlong in three and four bytes, a three-byte form cut short, a lead byte past F4.
+    for (const char* s : {"\xE0\x80\xAF", "\xF0\x80\x80\xAF", "x\xE2\x82", "\xF5\x80\x80\x80"})
+        EXPECT_FALSE(IstGueltigesUtf8(s)) << s;
+    // Valid without a Windows-1252 form, and the edges of the ranges.
+    for (const char* s : {"", "Łódź 😀", "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF", "\xC2\x80"})
+        EXPECT_TRUE(IstGueltigesUtf8(s)) << s;
 }
 
 TEST(Codec, AnsiGrossFolgtWindows1252) {
