@@ -500,16 +500,13 @@ Grundlage GrundlageLesen(const TUebersicht& u, Dateisystem& fs, const std::strin
     if (!IstMonat(von) || !IstMonat(bis) || von > bis)
         throw DateiFehler("Der Zeitraum „" + von + "–" + bis + "“ ist ungültig.");
     Grundlage g;
-    {
-        Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
-        g.Buchungsmonat = d->GetBuchungsmonat();
-    }
-    g.Abgeschlossen = AbgeschlosseneMonate(fs, g.Buchungsmonat);
     std::string start;
     {
         Lesedokument<TGemeinhortDaten> d(fs, PaktDatei);
+        g.Buchungsmonat = d->GetBuchungsmonat();
         start = d->GetStartmonat();
     }
+    g.Abgeschlossen = AbgeschlosseneMonate(fs, g.Buchungsmonat);
     for (const std::string& m : MonateZwischen(von, bis)) {
         if (g.Abgeschlossen.count(m))
             g.Monate.push_back(m);
@@ -807,6 +804,15 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
                 zeilen.push_back(std::move(z));
             }
         };
+        // The journal line a booking came from, and its first amount when a correction
+        // changed it.
+        auto belegen = [&](Zeile& z, const Journalbuchung* jb) {
+            if (!jb) return;
+            z.P.Beleg = j.Beleg(jb->Zeile);
+            if (jb->Original != jb->Betrag)
+                z.P.Hinweis = "korrigiert; ursprünglich " +
+                              WaehrungText(static_cast<long double>(jb->Original) / GeldProEuro);
+        };
         // Exact amounts first, so a payment kept partly as credit does not take the place of
         // one booked whole.
         std::vector<std::string> bankTexte(k.Einzahlungen.size());
@@ -825,13 +831,7 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
             z.P.Kasse = p.Betrag;
             z.P.Bank = bankTexte[i];
             const Journalbuchung* jb = j.Finden("Einzahlg", p.Name, p.Betrag);
-            if (jb) {
-                z.P.Beleg = j.Beleg(jb->Zeile);
-                if (jb->Original != p.Betrag)
-                    z.P.Hinweis =
-                        "korrigiert; ursprünglich " +
-                        WaehrungText(static_cast<long double>(jb->Original) / GeldProEuro);
-            }
+            belegen(z, jb);
             zeilen.push_back(z);
             korrekturenAnhaengen(jb, p.Tag, p.Name, "Einzahlung", reihe++);
         }
@@ -848,13 +848,7 @@ Pruefliste TJahresbericht::Liste(const std::string& von, const std::string& bis,
             z.P.Teilhaber = p.Name;
             z.P.Betrag = p.Betrag;
             const Journalbuchung* jb = j.Finden("Rechnung", p.Name, p.Betrag);
-            if (jb) {
-                z.P.Beleg = j.Beleg(jb->Zeile);
-                if (jb->Original != p.Betrag)
-                    z.P.Hinweis =
-                        "korrigiert; ursprünglich " +
-                        WaehrungText(static_cast<long double>(jb->Original) / GeldProEuro);
-            }
+            belegen(z, jb);
             zeilen.push_back(z);
             korrekturenAnhaengen(jb, p.Tag, p.Name, "Rechnung", reihe++);
         }

@@ -198,10 +198,9 @@ std::string TagAusTageskey(const std::string& tag) {
     return tag.substr(6, 2) + "." + tag.substr(4, 2) + "." + tag.substr(0, 4);
 }
 
-// The pact's account holder, else the working directory's name.
-std::string PaktNameLesen(Dateisystem& fs) {
-    Lesedokument<TBankverbindung> bank(fs);
-    std::string name = bank->GetPaktKonto().Name;
+// The pact's account holder from its open bank details, else the working directory's name.
+std::string PaktNameAus(const TBankverbindung& bank, const Dateisystem& fs) {
+    std::string name = bank.GetPaktKonto().Name;
     if (name.empty()) {
         // The folder's name, as the treasurer chose it for the pact.
         const std::filesystem::path ordner(fs.Arbeitsverzeichnis());
@@ -214,7 +213,8 @@ std::string PaktNameLesen(Dateisystem& fs) {
 
 std::string TUebersicht::PaktName() const {
     Sicht sicht(FFs);
-    return PaktNameLesen(sicht.Fs());
+    Lesedokument<TBankverbindung> bank(sicht.Fs());
+    return PaktNameAus(bank.Dok, sicht.Fs());
 }
 
 const char* BuchungsartText(Buchungsart art) {
@@ -434,7 +434,7 @@ Zahlungsliste TUebersicht::Zahlungen(const std::string& monat) const {
     Zahlungsliste liste;
     liste.Monat = monat;
     Lesedokument<TBankverbindung> bank(fs);
-    liste.Pakt = PaktNameLesen(fs);
+    liste.Pakt = PaktNameAus(bank.Dok, fs);
     const auto anhaengen = [&](Zahlung z) {
         z.Betrag = CentAusGeld(z.Betrag) * 100;
         // As the bank file gives it, so the list and the bank's statement read alike.
