@@ -14,6 +14,7 @@
 #include "platform/Codec.h"
 #include "platform/Festkomma.h"
 #include "platform/TextFormen.h"
+#include "platform/Transaktion.h"
 
 namespace gem::cli {
 
@@ -118,14 +119,26 @@ int Einzahlen(Kontext& k) {
         throw Abgelehnt(
             "Für diesen Tag / Monat existiert eine Buchung. Bitte die Korrektur "
             "benutzen (gemeinhort-cli korrektur), oder den gezahlten Betrag angeben.");
+    // Read before the booking: once it is done, a failing read must not report it as failed
+    // (a retry would book it twice).
+    const std::string anzeige = vorhanden ? b->Anzeigename(name) : getippt;
     std::string meldung;
     const TGemeinhort::Aufteilung a = b->Zahlungseingang(name, wert, k.Zeit.Heute(), meldung);
     if (meldung.empty() && !vorhanden) {
-        // The file carries the name as it normalises; the lists show it as typed.
-        name = b->TeilhaberFinden(name).value_or(name);
-        (void)b->NameAlsGeschriebenMerken(name, getippt);
+        // The file carries the name as it normalises; the lists show it as typed. A step of
+        // its own after the deposit: when it fails, the deposit stands and the name waits.
+        try {
+            name = b->TeilhaberFinden(name).value_or(name);
+            (void)b->NameAlsGeschriebenMerken(name, getippt);
+        } catch (const NachCommitFehler&) {
+            throw;
+        } catch (const ReparaturNoetigFehler&) {
+            throw;
+        } catch (const DateiFehler& e) {
+            k.Fehler << "Warnung: Die Einzahlung ist gebucht, aber der Name „" << getippt
+                     << "“ wie eingegeben wurde nicht gemerkt: " << e.what() << "\n";
+        }
     }
-    const std::string anzeige = b->Anzeigename(name);
     b.Schliessen();
     if (!meldung.empty()) throw Abgelehnt(meldung);
     k.Aus << "Einzahlung gebucht: " << anzeige << ", " << Euro(wert) << " im Monat " << monat;
@@ -215,10 +228,10 @@ int RechnungBuchen(Kontext& k) {
     // Counted in the engine's documents: a read of the files after the commit that failed
     // would report a booked invoice as failed, and a retry would book it twice.
     const std::int32_t vorher = b->GetRechnungsbuchungen();
+    const std::string anzeige = b->Anzeigename(name);
     std::string meldung;
     b->Rechnung(name, monat, betrag, k.Zeit.Heute(), meldung);
     const double anteil = b->GetExtSozialanteil();
-    const std::string anzeige = b->Anzeigename(name);
     const bool gebucht = b->GetRechnungsbuchungen() != vorher;
     b.Schliessen();
     if (!meldung.empty()) throw Abgelehnt(meldung);
