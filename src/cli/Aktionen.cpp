@@ -147,6 +147,13 @@ int Einzahlen(Kontext& k) {
     return CliErfolg;
 }
 
+// The partner a typed name means (TeilhaberFinden), or the refusal.
+std::string Gemeint(Buchhaltung& b, const std::string& getippt) {
+    const auto name = b->TeilhaberFinden(getippt);
+    if (!name) throw Abgelehnt("Dieser Teilhaber existiert nicht („" + getippt + "“).");
+    return *name;
+}
+
 namespace {
 
 TGemeinhort::Korrekturart ArtLesen(const std::string& text) {
@@ -170,7 +177,6 @@ void TagLesen(const std::string& text, TGemeinhort::Buchungswahl& wahl) {
 
 int Aendern(Kontext& k, bool korrektur) {
     const std::vector<std::string>& a = k.Argumente;
-    const std::string& name = a.at(0);
     TGemeinhort::Buchungswahl wahl;
     wahl.Art = ArtLesen(a.at(1));
     std::optional<Geld> neu;
@@ -183,7 +189,8 @@ int Aendern(Kontext& k, bool korrektur) {
     if (a.size() > tagIndex + (korrektur ? 1 : 0)) TagLesen(a[tagIndex], wahl);
     Buchhaltung b(k);
     KasseVerlangen(b);
-    if (!b->TeilhaberExistiert(name)) throw Abgelehnt("Dieser Teilhaber existiert nicht.");
+    const std::string name = Gemeint(b, a.at(0));
+    const std::string anzeige = b->Anzeigename(name);
     const std::string monat = b->GetBuchungsmonat();
     b.Oeffnen();
     std::string meldung;
@@ -195,10 +202,10 @@ int Aendern(Kontext& k, bool korrektur) {
     if (!meldung.empty()) throw Abgelehnt(meldung);
     const char* art = wahl.Art == TGemeinhort::Korrekturart::Einzahlung ? "Einzahlung" : "Rechnung";
     if (neu)
-        k.Aus << art << " von " << name << " im Monat " << monat << " korrigiert auf " << Euro(*neu)
-              << ".\n";
+        k.Aus << art << " von " << anzeige << " im Monat " << monat << " korrigiert auf "
+              << Euro(*neu) << ".\n";
     else
-        k.Aus << art << " von " << name << " im Monat " << monat << " storniert.\n";
+        k.Aus << art << " von " << anzeige << " im Monat " << monat << " storniert.\n";
     return CliErfolg;
 }
 
@@ -210,13 +217,6 @@ int Korrigieren(Kontext& k) {
 
 int Stornieren(Kontext& k) {
     return Aendern(k, false);
-}
-
-// The partner a typed name means (TeilhaberFinden), or the refusal.
-std::string Gemeint(Buchhaltung& b, const std::string& getippt) {
-    const auto name = b->TeilhaberFinden(getippt);
-    if (!name) throw Abgelehnt("Dieser Teilhaber existiert nicht („" + getippt + "“).");
-    return *name;
 }
 
 int RechnungBuchen(Kontext& k) {

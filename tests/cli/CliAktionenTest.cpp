@@ -276,7 +276,9 @@ TEST_F(CliAktionenTest, FalscheAufrufeAendernNichts) {
 TEST_F(CliAktionenTest, NamenWieEingegebenUndWarumEinerNichtGeht) {
     Kopie("n");
     for (const std::vector<std::string>& argumente :
-         std::vector<std::vector<std::string>>{{"rechnung", "Schulz Anna", "10"},
+         std::vector<std::vector<std::string>>{{"korrektur", "Schulz Anna", "rechnung", "40"},
+                                               {"storno", "schulz anna", "rechnung"},
+                                               {"rechnung", "Schulz Anna", "10"},
                                                {"einzahlen", "weber karl"},
                                                {"kontoauszug", "Schulz Anna"},
                                                {"einzahlen", "Müller Jürgen", "--neu"}}) {
